@@ -1,0 +1,106 @@
+#include "engine/parallelRows.h"
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+#include "platform/fpu.h"
+
+namespace {
+// Scratch rows per thread: enough to ride out a few slow rows without stalling.
+constexpr int SlotsPerThread = 4;
+} // namespace
+
+TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads)
+    : FJob(Job), FHeight(Height),
+      FSlotCount(static_cast<std::int32_t>(std::min<std::int64_t>(
+          Height, static_cast<std::int64_t>(Threads) * SlotsPerThread))),
+      FPixels(static_cast<std::size_t>(FSlotCount) * static_cast<std::size_t>(Job.Width)),
+      FSlots(new TSlot[static_cast<std::size_t>(FSlotCount)]) {
+    FHelpers.reserve(static_cast<std::size_t>(std::max(Threads - 1, 0)));
+    for (int k = 1; k < Threads; ++k) {
+        try {
+            FHelpers.emplace_back([this] { Help(); });
+        } catch (const std::system_error&) {
+            break; // fewer helpers; the worker computes what they would have
+        }
+    }
+}
+
+TParallelRows::~TParallelRows() {
+    // The sentinel wakes every helper waiting for a free slot; seeing it, they also see
+    // the abort flag stored before it.
+    FAbort.store(true, std::memory_order_relaxed);
+    FReleased.store(std::numeric_limits<std::int32_t>::max(), std::memory_order_release);
+    FReleased.notify_all();
+    for (std::thread& Helper : FHelpers) Helper.join();
+}
+
+std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
+    return FPixels.data() + static_cast<std::size_t>(Row % FSlotCount) *
+                                static_cast<std::size_t>(FJob.Width);
+}
+
+TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
+    TSlot& Slot = SlotOf(I);
+    for (;;) {
+        const std::int32_t Held = Slot.Row.load(std::memory_order_acquire);
+        if (Held == I) return {PixelsOf(I), Slot.Stored};
+        // Row I is taken by a helper when nothing is left to compute here.
+        if (!ComputeAhead()) Slot.Row.wait(Held, std::memory_order_acquire);
+    }
+}
+
+void TParallelRows::Release(std::int32_t I) {
+    FReleased.store(I + 1, std::memory_order_release);
+    FReleased.notify_all();
+}
+
+// Takes and computes one row on the worker, if one is free within the ring. Only the
+// worker releases slots, so it must never wait for one.
+bool TParallelRows::ComputeAhead() {
+    const std::int64_t Limit =
+        std::min<std::int64_t>(FHeight, FReleased.load(std::memory_order_relaxed) +
+                                            static_cast<std::int64_t>(FSlotCount));
+    std::int64_t Row = FNext.load(std::memory_order_relaxed);
+    while (Row < Limit) {
+        if (FNext.compare_exchange_weak(Row, Row + 1, std::memory_order_relaxed)) {
+            Compute(Row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TParallelRows::Help() {
+    SetRenderFpuMode();
+    for (;;) {
+        const std::int64_t Row = FNext.fetch_add(1, std::memory_order_relaxed);
+        if (Row >= FHeight || !WaitForSlot(Row)) return;
+        // Rows after a faulting one are never shown; every row before it is still
+        // computed by whoever took it.
+        if (Row > FFaultRow.load(std::memory_order_relaxed)) return;
+        Compute(Row);
+    }
+}
+
+bool TParallelRows::WaitForSlot(std::int64_t Row) {
+    for (;;) {
+        const std::int32_t Released = FReleased.load(std::memory_order_acquire);
+        if (FAbort.load(std::memory_order_relaxed)) return false;
+        if (Row < static_cast<std::int64_t>(Released) + FSlotCount) return true;
+        FReleased.wait(Released, std::memory_order_acquire);
+    }
+}
+
+void TParallelRows::Compute(std::int64_t Row) {
+    TSlot& Slot = SlotOf(Row);
+    Slot.Stored = RenderRow(FJob, static_cast<std::uint32_t>(Row), PixelsOf(Row));
+    if (Slot.Stored < FJob.Width) {
+        std::int64_t Known = FFaultRow.load(std::memory_order_relaxed);
+        while (Row < Known && !FFaultRow.compare_exchange_weak(Known, Row)) {
+        }
+    }
+    Slot.Row.store(static_cast<std::int32_t>(Row), std::memory_order_release);
+    Slot.Row.notify_all();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/formulas.h"
+#include "engine/gradient.h"
+
+// Everything one row of a render needs, fixed for the whole render.
+struct TRowJob {
+    TFormulaFunc Formula;
+    std::uint32_t Iterations;
+    long double XMin, YMin;
+    long double SX, SY;
+    long double X0, Y0;
+    const TGrad* Grad;
+    std::int32_t Width;
+};
+
+// Computes image row I (counted from the top) into Row[0 .. Width). Stops at the first
+// pixel that raises a floating-point fault, without storing it, and returns its column;
+// returns Width when the row is complete. The calling thread must be in the render's
+// floating-point mode.
+std::int32_t RenderRow(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cfenv>
+#include <stdexcept>
+
+// Floating-point faults that end a computation: division by zero, overflow and
+// invalid operation. Underflow, denormals and inexact results stay quiet.
+constexpr int FpuFaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+
+// The arithmetic error of the user-interface thread's computations.
+class EMathError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Puts the calling thread's floating-point unit into the mode the renderer assumes:
+// x87 with a 64-bit significand and round to nearest, faults masked, flags cleared.
+void SetRenderFpuMode();
+
+// Throws EMathError with the platform's message when Flags hold a fault.
+void ThrowOnFpuFault(int Flags);
+
+// Runs Compute (which returns the values to write) with cleared fault flags and throws
+// EMathError if it raised a fault. The caller writes nothing before this returns, so a
+// fault leaves every target as it was.
+
+template <class F> auto FpuChecked(F&& Compute) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    auto Result = Compute();
+    ThrowOnFpuFault(std::fetestexcept(FpuFaultFlags));
+    return Result;
+}

@@ -1,0 +1,185 @@
+#include "platform/thread.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "platform/fpu.h"
+
+std::function<void()> WakeMainThread;
+
+// The worker's end is signalled through a block that both sides own, so that the
+// object may be deleted the moment its owner sees the flag.
+struct TThreadEnd {
+    std::mutex Mutex;
+    bool Finished = false;
+};
+
+namespace {
+
+// A call queued for the user-interface thread. Synchronize waits on the stack for
+// Done; a call without a waiter (the deferred start of a thread created running) is
+// owned by the queue and deleted once it has run.
+struct TQueuedCall {
+    std::function<void()> Method;
+    const TThread* Owner = nullptr;
+    bool Waited = true;
+    bool Done = false;
+    std::exception_ptr Error;
+};
+
+// Never destroyed: a worker may still be blocked in Synchronize when the process
+// leaves main(), and must not find its mutex gone. Its call is then never run.
+struct TSyncQueue {
+    std::mutex Mutex;
+    std::condition_variable Queued;
+    std::condition_variable Finished;
+    std::deque<TQueuedCall*> Calls;
+};
+
+TSyncQueue& Queue() {
+    static auto* Instance = new TSyncQueue;
+    return *Instance;
+}
+
+std::atomic<int> LiveThreads{0};
+thread_local const TThread* CurrentThread = nullptr;
+
+void Enqueue(TQueuedCall* Call) {
+    TSyncQueue& Q = Queue();
+    {
+        std::lock_guard Lock(Q.Mutex);
+        Q.Calls.push_back(Call);
+    }
+    Q.Queued.notify_all();
+    if (WakeMainThread) WakeMainThread();
+}
+
+void RemoveDeferredCalls(const TThread* Owner) {
+    TSyncQueue& Q = Queue();
+    std::lock_guard Lock(Q.Mutex);
+    for (auto It = Q.Calls.begin(); It != Q.Calls.end();) {
+        if ((*It)->Owner == Owner && !(*It)->Waited) {
+            delete *It;
+            It = Q.Calls.erase(It);
+        } else {
+            ++It;
+        }
+    }
+}
+
+} // namespace
+
+TThread::TThread(bool CreateSuspended) : FEnd(std::make_shared<TThreadEnd>()) {
+    LiveThreads.fetch_add(1);
+    if (!CreateSuspended) {
+        // C++ has no hook that runs after the most derived constructor, so a thread
+        // created running starts when the user-interface thread next runs its queued
+        // calls, by which time construction is complete.
+        auto* Start = new TQueuedCall;
+        Start->Owner = this;
+        Start->Waited = false;
+        Start->Method = [this] { Resume(); };
+        Enqueue(Start);
+    }
+}
+
+TThread::~TThread() {
+    RemoveDeferredCalls(this);
+    if (CurrentThread != this) {
+        // Deleted by its owner while it may still run: stop it and wait for its end.
+        Terminate();
+        WaitFor();
+    }
+    LiveThreads.fetch_sub(1);
+}
+
+void TThread::WaitFor() {
+    if (!FStarted || CurrentThread == this) return;
+    // Keep serving the queued calls, or a worker waiting in Synchronize and this
+    // thread would wait for each other.
+    for (;;) {
+        {
+            std::lock_guard Lock(FEnd->Mutex);
+            if (FEnd->Finished) return;
+        }
+        CheckSynchronize(5);
+    }
+}
+
+void TThread::Resume() {
+    if (FStarted) return;
+    FStarted = true;
+    std::thread([this, End = FEnd] { Run(End); }).detach();
+}
+
+void TThread::Run(const std::shared_ptr<TThreadEnd>& End) {
+    CurrentThread = this;
+    SetRenderFpuMode();
+    if (!Terminated()) {
+        try {
+            Execute();
+        } catch (...) {
+            // An exception that escapes Execute ends the work quietly.
+        }
+    }
+    try {
+        Synchronize([this] {
+            if (OnTerminate) OnTerminate(this);
+        });
+    } catch (...) {
+    }
+    // With FreeOnTerminate nobody else deletes the object; otherwise its owner may
+    // delete it as soon as End is signalled, so nothing of it is touched after that.
+    if (FreeOnTerminate) delete this;
+    std::lock_guard Lock(End->Mutex);
+    End->Finished = true;
+}
+
+void TThread::Synchronize(const std::function<void()>& Method) {
+    TQueuedCall Call;
+    Call.Method = Method;
+    Call.Owner = this;
+    Enqueue(&Call);
+    TSyncQueue& Q = Queue();
+    std::unique_lock Lock(Q.Mutex);
+    Q.Finished.wait(Lock, [&] { return Call.Done; });
+    if (Call.Error) std::rethrow_exception(Call.Error);
+}
+
+bool CheckSynchronize(int TimeoutMs) {
+    TSyncQueue& Q = Queue();
+    std::deque<TQueuedCall*> Taken;
+    {
+        std::unique_lock Lock(Q.Mutex);
+        if (Q.Calls.empty() && TimeoutMs > 0) {
+            Q.Queued.wait_for(Lock, std::chrono::milliseconds(TimeoutMs),
+                              [&] { return !Q.Calls.empty(); });
+        }
+        Taken.swap(Q.Calls);
+    }
+    for (TQueuedCall* Call : Taken) {
+        std::exception_ptr Error;
+        try {
+            Call->Method();
+        } catch (...) {
+            Error = std::current_exception();
+        }
+        if (!Call->Waited) {
+            delete Call;
+            continue;
+        }
+        {
+            std::lock_guard Lock(Q.Mutex);
+            Call->Error = Error;
+            Call->Done = true;
+        }
+        Q.Finished.notify_all();
+    }
+    return !Taken.empty();
+}
+
+int LiveThreadCount() { return LiveThreads.load(); }

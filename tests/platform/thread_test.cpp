@@ -1,0 +1,205 @@
+#include "platform/thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cfenv>
+#include <cstdint>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A worker whose work is a test-supplied function.
+class TTestThread : public TThread {
+public:
+    explicit TTestThread(std::function<void(TTestThread&)> Work, bool CreateSuspended = true)
+        : TThread(CreateSuspended), FWork(std::move(Work)) {}
+    ~TTestThread() override {
+        Terminate();
+        WaitFor(); // FWork must outlive the worker
+    }
+    using TThread::Synchronize;
+
+protected:
+    void Execute() override { FWork(*this); }
+
+private:
+    std::function<void(TTestThread&)> FWork;
+};
+
+// Serves queued calls on this (the "user-interface") thread until Done holds.
+void ServeUntil(const std::function<bool()>& Done) {
+    while (!Done()) CheckSynchronize(50);
+}
+
+struct TEnd {
+    int Calls = 0;
+    std::thread::id RanOn;
+};
+
+TTestThread* StartSelfFreeing(std::function<void(TTestThread&)> Work, TEnd& End) {
+    auto* Thread = new TTestThread(std::move(Work));
+    Thread->FreeOnTerminate = true;
+    Thread->OnTerminate = [&End](TThread*) {
+        ++End.Calls;
+        End.RanOn = std::this_thread::get_id();
+    };
+    return Thread;
+}
+
+// Every test starts and ends with no worker alive: a self-freeing worker deletes
+// itself just after its OnTerminate has run, a moment after the test has seen it.
+class ThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override { WaitUntilNoThreads(); }
+    void TearDown() override { WaitUntilNoThreads(); }
+    static void WaitUntilNoThreads() {
+        while (LiveThreadCount() != 0) std::this_thread::yield();
+    }
+};
+
+} // namespace
+
+TEST_F(ThreadTest, ExecuteRunsOnWorkerAndOnTerminateOnCaller) {
+    std::atomic<std::thread::id> ExecutedOn;
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread&) { ExecutedOn = std::this_thread::get_id(); }, End);
+    EXPECT_EQ(LiveThreadCount(), 1);
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_NE(ExecutedOn.load(), std::this_thread::get_id());
+    EXPECT_EQ(End.RanOn, std::this_thread::get_id());
+    // The object deletes itself right after OnTerminate returns.
+    ServeUntil([&] { return LiveThreadCount() == 0; });
+    EXPECT_EQ(End.Calls, 1);
+}
+
+TEST_F(ThreadTest, SynchronizeRunsOnCallerAndBlocksWorkerUntilDone) {
+    std::vector<int> Order; // touched by the worker only while the caller runs its call
+    std::thread::id SyncRanOn;
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread& Self) {
+            for (int I = 1; I <= 3; ++I) {
+                Self.Synchronize([&, I] {
+                    SyncRanOn = std::this_thread::get_id();
+                    Order.push_back(I);
+                });
+            }
+        },
+        End);
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_EQ(SyncRanOn, std::this_thread::get_id());
+    EXPECT_EQ(Order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ThreadTest, TerminatedBeforeStartSkipsExecuteButStillEnds) {
+    std::atomic<bool> Executed{false};
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing([&](TTestThread&) { Executed = true; }, End);
+    Thread->Terminate();
+    EXPECT_TRUE(Thread->Terminated());
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_FALSE(Executed);
+    EXPECT_EQ(End.Calls, 1);
+}
+
+TEST_F(ThreadTest, ExceptionFromExecuteEndsQuietly) {
+    TEnd End;
+    TTestThread* Thread =
+        StartSelfFreeing([](TTestThread&) { throw std::runtime_error("boom"); }, End);
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_EQ(End.Calls, 1);
+}
+
+TEST_F(ThreadTest, TerminateIsSeenByRunningWorker) {
+    std::atomic<bool> Running{false};
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread& Self) {
+            Running = true;
+            while (!Self.Terminated()) std::this_thread::yield();
+        },
+        End);
+    Thread->Resume();
+    while (!Running) std::this_thread::yield();
+    Thread->Terminate();
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_EQ(End.Calls, 1);
+}
+
+TEST_F(ThreadTest, CheckSynchronizeReportsWhetherItRanAnything) {
+    EXPECT_FALSE(CheckSynchronize(0));
+    EXPECT_FALSE(CheckSynchronize(1));
+}
+
+TEST_F(ThreadTest, WakeMainThreadIsCalledForEveryQueuedCall) {
+    std::atomic<int> Wakes{0};
+    WakeMainThread = [&] { ++Wakes; };
+    TEnd End;
+    TTestThread* Thread =
+        StartSelfFreeing([](TTestThread& Self) { Self.Synchronize([] {}); }, End);
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    WaitUntilNoThreads(); // the worker reads the hook after queueing
+    WakeMainThread = nullptr;
+    EXPECT_EQ(Wakes.load(), 2); // the Synchronize call and the OnTerminate call
+}
+
+TEST_F(ThreadTest, DeletingARunningThreadStopsAndWaitsForIt) {
+    std::atomic<bool> Running{false};
+    std::atomic<int> Ends{0};
+    auto* Thread = new TTestThread([&](TTestThread& Self) {
+        Running = true;
+        while (!Self.Terminated()) Self.Synchronize([] {});
+    });
+    Thread->OnTerminate = [&](TThread*) { ++Ends; };
+    Thread->Resume();
+    while (!Running) std::this_thread::yield();
+    delete Thread; // must neither hang nor leave the worker touching the object
+    EXPECT_EQ(Ends.load(), 1);
+    EXPECT_EQ(LiveThreadCount(), 0);
+}
+
+TEST_F(ThreadTest, ThreadCreatedRunningStartsOnceQueuedCallsAreServed) {
+    std::atomic<bool> Executed{false};
+    auto* Thread = new TTestThread([&](TTestThread&) { Executed = true; }, false);
+    TEnd End;
+    Thread->FreeOnTerminate = true;
+    Thread->OnTerminate = [&](TThread*) { ++End.Calls; };
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_TRUE(Executed);
+}
+
+TEST_F(ThreadTest, DeletingAThreadCreatedRunningBeforeItStartsIsSafe) {
+    std::atomic<bool> Executed{false};
+    delete new TTestThread([&](TTestThread&) { Executed = true; }, false);
+    EXPECT_FALSE(CheckSynchronize(0));
+    EXPECT_FALSE(Executed);
+}
+
+TEST_F(ThreadTest, WorkerStartsWithExtendedPrecisionAndClearFlags) {
+    std::feraiseexcept(FE_OVERFLOW); // a new thread would otherwise inherit this
+    std::atomic<std::uint16_t> ControlWord{0};
+    std::atomic<int> Flags{-1};
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread&) {
+            std::uint16_t Word = 0;
+            asm volatile("fnstcw %0" : "=m"(Word));
+            ControlWord = Word;
+            Flags = std::fetestexcept(FE_ALL_EXCEPT);
+        },
+        End);
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(ControlWord.load(), 0x037F);
+    EXPECT_EQ(Flags.load(), 0);
+}
