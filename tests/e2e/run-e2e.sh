@@ -1,2 +1,133 @@
 #!/usr/bin/env bash
-exit 0
+# Drives the real program in a real X server, as a person would: waits for the main
+# window, compares the rendered picture on screen with the engine's own render, and
+# clicks and types through the render cycle.
+# Usage: run-e2e.sh PROGRAM-DIR TOOLS-DIR [SCREENSHOT-OUT]
+set -euo pipefail
+program=$1/spiralux-tessen
+reference=$2/e2e_reference
+close_window=$2/e2e_close_window
+screenshot_out=${3:-}
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    [ -f "$work/shot.png" ] && cp "$work/shot.png" "${TMPDIR:-/tmp}/spiralux-e2e-failure.png" &&
+        echo "e2e: last screenshot kept in ${TMPDIR:-/tmp}/spiralux-e2e-failure.png" >&2
+    exit 1
+}
+
+# A free display, chosen by the server itself.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=($program_pid)
+
+find_window() { # exact title
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+main=$(find_window "Spiralux Tessen 1.0")
+[ -n "$main" ] || fail "no window titled 'Spiralux Tessen 1.0'"
+[ "$(xdotool getwindowname "$main")" = "Spiralux Tessen 1.0" ] || fail "wrong title"
+eval "$(xdotool getwindowgeometry --shell "$main")" # X, Y, WIDTH, HEIGHT
+echo "e2e: main window at $X,$Y size ${WIDTH}x$HEIGHT"
+
+# The paint area lies inside Panel1's one-pixel bevel, 6 pixels from the client corner.
+paint_x=$((X + 6))
+paint_y=$((Y + 6))
+paint_w=$((WIDTH - 179 - 2))
+paint_h=$((HEIGHT - 10 - 2))
+
+shoot() { import -window root "$work/shot.png"; }
+crop_paint_area() { # rows, output
+    convert "$work/shot.png" -crop "${paint_w}x$1+$paint_x+$paint_y" +repage "$2"
+}
+differing_pixels() { # a, b
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+# Waits until the top ROWS rows of the paint area equal the reference picture.
+wait_for_picture() { # reference.ppm rows what
+    local diff=""
+    for _ in $(seq 150); do
+        shoot
+        crop_paint_area "$2" "$work/area.png"
+        diff=$(differing_pixels "$work/area.png" "$1")
+        [ "$diff" = "0" ] && return 0
+        sleep 0.2
+    done
+    fail "$3: the paint area differs from the engine's render in $diff pixels"
+}
+click_at() { # x y relative to the window's client area
+    xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+}
+type_into() { # x y text: replaces an edit box's text
+    xdotool mousemove $((X + $1)) $((Y + $2)) click --repeat 3 1
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 20 "$3"
+}
+# Places of the side column's controls within the client area.
+side=$((WIDTH - 171 - 1))
+start_button="$((side + 5 + 10 + 33)) $((5 + 15 + 11 + 10))"
+stop_button="$((side + 5 + 90 + 33)) $((5 + 15 + 11 + 10))"
+iterations_box="$((side + 5 + 100 + 28)) $((5 + 75 + 77 + 11 + 10))"
+
+"$reference" "$paint_w" "$paint_h" 0 0 100 -2 2 -2 2 >"$work/default.ppm"
+wait_for_picture "$work/default.ppm" "$paint_h" "first render"
+echo "e2e: the first render matches the engine's render of the default view"
+[ -n "$screenshot_out" ] && convert "$work/shot.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot_out"
+
+# Start renders what the boxes say.
+type_into $iterations_box 30
+click_at $start_button
+"$reference" "$paint_w" "$paint_h" 0 0 30 -2 2 -2 2 >"$work/n30.ppm"
+wait_for_picture "$work/n30.ppm" "$paint_h" "render with 30 iterations"
+echo "e2e: Start renders the typed iteration limit"
+
+# A slow render, stopped: the finished top rows stay, the rows below are black.
+type_into $iterations_box 3000000
+click_at $start_button
+sleep 1
+click_at $stop_button
+"$reference" "$paint_w" "$paint_h" 0 0 3000000 -2 2 -2 2 1 >"$work/top-row.ppm"
+wait_for_picture "$work/top-row.ppm" 1 "top row of the stopped render"
+shoot
+convert "$work/shot.png" -crop "${paint_w}x1+$paint_x+$((paint_y + paint_h - 1))" +repage \
+    -format '%[fx:maxima.r+maxima.g+maxima.b]' info: >"$work/bottom"
+[ "$(cat "$work/bottom")" = "0" ] || fail "the stopped render's bottom row is not black"
+echo "e2e: Stop ends the render with the finished rows on top and black below"
+
+# Start works again after the stop.
+type_into $iterations_box 100
+click_at $start_button
+wait_for_picture "$work/default.ppm" "$paint_h" "render after Stop"
+echo "e2e: Start renders again after Stop"
+
+kill -0 "$program_pid" 2>/dev/null || fail "the program has exited"
+"$close_window" "$main"
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
+echo "e2e: PASS"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Makes the three windows afresh for every test, with the seams replaced: error boxes
+// and opened links are recorded, the keyboard state and the colour dialog's answer are
+// the test's to set.
+class UiTest : public ::testing::Test {
+public:
+    // Serves events (the workers' queued calls among them) until Done holds; false
+    // after TimeoutMs.
+    static bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 30000);
+    // Waits until the main window's render has ended.
+    static bool WaitForRenderEnd(int TimeoutMs = 30000);
+    // Shows the main window (which starts the first render) and waits for the render.
+    void ShowMainWindowAndWait();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QStringList ErrorBoxes;
+    QList<QUrl> OpenedUrls;
+    Qt::KeyboardModifiers KeyboardState = Qt::NoModifier;
+    std::optional<QColor> ColorDialogAnswer;
+    int ColorDialogRuns = 0;
+    QColor ColorDialogInitial;
+};
