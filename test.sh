@@ -35,4 +35,15 @@ configure build-tsan -DSPIRALUX_SANITIZE=thread -DSPIRALUX_BUILD_UI=OFF -DSPIRAL
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "engine|platform"
 
+echo "== Fuzzing the number texts (short run)"
+CC=clang CXX=clang++ configure build-fuzz -DSPIRALUX_BUILD_FUZZ=ON -DSPIRALUX_BUILD_UI=OFF \
+    -DSPIRALUX_BUILD_BENCH=OFF -DSPIRALUX_SANITIZE=address,undefined
+rm -rf build-fuzz/corpus && cp -r tests/fuzz/corpus build-fuzz/corpus
+if ! build-fuzz/numbers_fuzz -runs=300000 -print_final_stats=1 build-fuzz/corpus \
+    >build-fuzz/fuzz.log 2>&1; then
+    tail -n 40 build-fuzz/fuzz.log
+    exit 1
+fi
+grep 'stat::number_of_executed_units' build-fuzz/fuzz.log
+
 echo "== All tests passed"
