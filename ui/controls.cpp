@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "ui/application.h"
+
 TPanel::TPanel(QWidget* Parent, const QString& Caption) : QFrame(Parent), Caption(Caption) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -49,4 +51,37 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
         QPoint P = Event->position().toPoint();
         OnMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
     }
+}
+
+TShape::TShape(QWidget* Parent) : QWidget(Parent) {}
+
+void TShape::paintEvent(QPaintEvent*) {
+    QPainter Canvas(this);
+    Canvas.fillRect(rect(), BrushColor);
+    Canvas.setPen(PenColor);
+    // drawRect covers one pixel more than its size in each direction.
+    Canvas.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+TColorDialog::TColorDialog(QWidget* Owner) : QObject(Owner), FOwner(Owner) {}
+
+bool TColorDialog::Execute() {
+    std::optional<QColor> Chosen = ColorDialogSeam(FOwner, Color);
+    if (!Chosen) return false;
+    Color = *Chosen;
+    return true;
+}
+
+TOwnerDrawDelegate::TOwnerDrawDelegate(
+    QObject* Parent, int ItemHeight,
+    std::function<void(QPainter& Canvas, int Index, const QRect& Rect)> OnDrawItem)
+    : QAbstractItemDelegate(Parent), FItemHeight(ItemHeight), FOnDrawItem(std::move(OnDrawItem)) {}
+
+void TOwnerDrawDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+                               const QModelIndex& Index) const {
+    if (FOnDrawItem) FOnDrawItem(*Painter, Index.row(), Option.rect);
+}
+
+QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex&) const {
+    return QSize(Option.rect.width(), FItemHeight);
 }

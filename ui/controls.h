@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractItemDelegate>
+#include <QColor>
 #include <QFrame>
+#include <QObject>
 #include <QWidget>
 
 #include <functional>
@@ -36,4 +39,44 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+};
+
+// A shape: a rectangle filled with BrushColor and outlined in PenColor. Call update()
+// after changing a colour.
+class TShape : public QWidget {
+public:
+    explicit TShape(QWidget* Parent);
+    QColor BrushColor = Qt::white;
+    QColor PenColor = Qt::black;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+};
+
+// The colour dialog: Execute runs it modally through ColorDialogSeam, preset with
+// Color; it returns true when the user confirmed, and Color then holds the choice.
+class TColorDialog : public QObject {
+public:
+    explicit TColorDialog(QWidget* Owner);
+    QColor Color = Qt::black;
+    bool Execute();
+
+private:
+    QWidget* FOwner;
+};
+
+// Items of a list or combo box drawn by the form, all of one fixed height: OnDrawItem
+// gets the row and the item's rectangle; the item's state is not passed, so a selected
+// item looks like any other.
+class TOwnerDrawDelegate : public QAbstractItemDelegate {
+public:
+    TOwnerDrawDelegate(QObject* Parent, int ItemHeight,
+                       std::function<void(QPainter& Canvas, int Index, const QRect& Rect)> OnDrawItem);
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+private:
+    int FItemHeight;
+    std::function<void(QPainter&, int, const QRect&)> FOnDrawItem;
 };

@@ -17,6 +17,7 @@
 #include "engine/frBuilder.h"
 #include "platform/numbers.h"
 #include "ui/application.h"
+#include "ui/bitmap.h"
 #include "ui/controls.h"
 #include "ui/glyphs.h"
 
@@ -269,16 +270,7 @@ void TForm1::Term(TThread*) {
     SpeedButton1->setEnabled(true);
     SpeedButton2->setEnabled(false);
     ProgressBar1->setValue(0);
-    const int W = BitmapInfo.biWidth;
-    const int H = BitmapInfo.biHeight;
-    if (W > 0 && H > 0 && PixelBuffer) {
-        // The buffer is bottom-up: flip it while taking the one copy of the pixels.
-        ImageBitmap = QImage(reinterpret_cast<const uchar*>(PixelBuffer), W, H, W * 4,
-                             QImage::Format_RGB32)
-                          .mirrored(false, true);
-    } else {
-        ImageBitmap = QImage();
-    }
+    ImageBitmap = PictureOfBuffer(PixelBuffer, BitmapInfo);
     PaintBox1->update();
 }
 

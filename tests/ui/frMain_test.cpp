@@ -40,7 +40,7 @@ QImage EngineRender(int W, int H, int Formula, const TGrad& Grad, std::int32_t N
     EXPECT_TRUE(UiTest::WaitUntil([&] { return Ended; }));
     QImage Picture = QImage(reinterpret_cast<const uchar*>(Bits), W, H, W * 4,
                             QImage::Format_RGB32)
-                         .mirrored(false, true);
+                         .mirrored(false, true); // Qt's own flip, to check ours
     ReleaseBuffer(Bits);
     return Picture;
 }
