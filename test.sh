@@ -25,15 +25,17 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 configure build-asan -DSPIRALUX_SANITIZE=address,undefined -DSPIRALUX_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
 
 echo "== ThreadSanitizer"
-configure build-tsan -DSPIRALUX_SANITIZE=thread -DSPIRALUX_BUILD_UI=OFF -DSPIRALUX_BUILD_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "engine|platform"
+# Qt itself is not instrumented: accesses made inside its libraries (its own thread
+# pool among them) are not ours to check, everything compiled here is.
+configure build-tsan -DSPIRALUX_SANITIZE=thread -DSPIRALUX_BUILD_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:allocator_may_return_null=1 \
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "engine|platform|ui"
 
 echo "== Fuzzing the number texts (short run)"
 CC=clang CXX=clang++ configure build-fuzz -DSPIRALUX_BUILD_FUZZ=ON -DSPIRALUX_BUILD_UI=OFF \
