@@ -112,8 +112,7 @@ inline long double Julia5(std::uint32_t N, long double X, long double Y, long do
     if (N == 0) return 1.0L;
     for (std::uint64_t k = 1; k <= N; ++k) {
         const long double t = zr;
-        zr = zr * zr * zr * zr * zr - zr * 10 * zr * zr * zi * zi + zr * 5 * zi * zi * zi * zi +
-             X0;
+        zr = zr * zr * zr * zr * zr - zr * 10 * zr * zr * zi * zi + zr * 5 * zi * zi * zi * zi + X0;
         zi = t * 5 * t * t * t * zi - t * 10 * t * zi * zi * zi + zi * zi * zi * zi * zi + Y0;
         if (std::sqrt(zr * zr + zi * zi) > 2) return Fraction(k, N);
     }
@@ -208,8 +207,7 @@ inline long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y,
     return 1.0L;
 }
 
-inline long double Spider(std::uint32_t N, long double X, long double Y, long double,
-                          long double) {
+inline long double Spider(std::uint32_t N, long double X, long double Y, long double, long double) {
     long double zr = X, zi = Y, cr = X, ci = Y;
     if (N == 0) return 1.0L;
     for (std::uint64_t k = 1; k <= N; ++k) {
@@ -223,9 +221,19 @@ inline long double Spider(std::uint32_t N, long double X, long double Y, long do
     return 1.0L;
 }
 
-inline const std::array<TFormulaFunc, 14> Formulas = {
-    Mandelbrot2,         Mandelbrot3,    Mandelbrot4,    Mandelbrot5,    Julia2,
-    Julia3,              Julia4,         Julia5,         BarnsleyMandelbrot1,
-    BarnsleyMandelbrot4, BarnsleyJulia1, BarnsleyJulia2, BarnsleyJulia3, Spider};
+inline const std::array<TFormulaFunc, 14> Formulas = {Mandelbrot2,
+                                                      Mandelbrot3,
+                                                      Mandelbrot4,
+                                                      Mandelbrot5,
+                                                      Julia2,
+                                                      Julia3,
+                                                      Julia4,
+                                                      Julia5,
+                                                      BarnsleyMandelbrot1,
+                                                      BarnsleyMandelbrot4,
+                                                      BarnsleyJulia1,
+                                                      BarnsleyJulia2,
+                                                      BarnsleyJulia3,
+                                                      Spider};
 
 } // namespace Literal

@@ -1,7 +1,7 @@
 // Times renders through the real worker: the literal routines against the engine's on
 // one thread, and one thread against many, checking that all give the same pixels.
 //
-//   spiralux-bench [default|deep|all14] [--threads N] [--runs R]
+//   spiralux-bench [default|deep|all14] [--threads N] [--runs R] [--no-progress]
 
 #include <algorithm>
 #include <chrono>
@@ -42,10 +42,10 @@ using TFormulaTable = std::array<TFormulaFunc, 14>;
 // The progress bar of the main window, minus the drawing: each row still costs one
 // round trip to this thread.
 class TNullBar : public TProgressBar {
-public:
+  public:
     void SetPosition(int Position) override { FPosition = Position; }
 
-private:
+  private:
     int FPosition = 0;
 };
 
@@ -53,17 +53,21 @@ std::vector<TScene> Scenes() {
     const long double Cx = -0.743643887037151L, Cy = 0.131825904205330L;
     const long double Hx = 0.5e-4L, Hy = 0.375e-4L;
     TScene All14{"all14", 486, 435, 500, -2, 2, -2, 2, {}};
-    const long double Presets[14][2] = {{0, 0},      {0, 0},      {0, 0},     {0, 0},
-                                        {0.2L, 0.6L}, {0.4L, 0.7L}, {0.6L, 0.55L}, {0.8L, 0.6L},
-                                        {0, 0},      {0, 0},      {0.9L, 0.9L}, {0.9L, 0.9L},
-                                        {1, 0.6L},   {0, 0}};
-    for (int f = 0; f < 14; ++f) All14.Views.push_back({f, Presets[f][0], Presets[f][1]});
+    const long double Presets[14][2] = {
+        {0, 0},       {0, 0}, {0, 0}, {0, 0},       {0.2L, 0.6L}, {0.4L, 0.7L}, {0.6L, 0.55L},
+        {0.8L, 0.6L}, {0, 0}, {0, 0}, {0.9L, 0.9L}, {0.9L, 0.9L}, {1, 0.6L},    {0, 0}};
+    for (int f = 0; f < 14; ++f)
+        All14.Views.push_back({f, Presets[f][0], Presets[f][1]});
     return {{"default", 486, 435, 100, -2, 2, -2, 2, {{0, 0, 0}}},
             {"deep", 1024, 768, 5000, Cx - Hx, Cx + Hx, Cy - Hy, Cy + Hy, {{0, 0, 0}}},
             All14};
 }
 
 using TClock = std::chrono::steady_clock;
+
+// Whether renders report their rows to a progress bar, as the main window's do (the
+// About slideshow's do not).
+bool WithProgress = true;
 
 // Renders one picture through TFrBuilder, serving its calls on this thread; returns the
 // wall time in seconds and leaves the pixels in Pixels.
@@ -74,42 +78,55 @@ double RenderOnce(const TScene& S, const TView& V, TFormulaFunc F, const TGrad& 
     PrepareBuffer(S.Width, S.Height, Bits, Info);
     TNullBar Bar;
     bool Done = false;
-    auto* Builder = new TFrBuilder(true, Bits, Info, Grad, F, &Bar, S.Iterations, S.XMin, S.XMax,
-                                   S.YMin, S.YMax, V.X0, V.Y0);
+    auto* Builder = new TFrBuilder(true, Bits, Info, Grad, F, WithProgress ? &Bar : nullptr,
+                                   S.Iterations, S.XMin, S.XMax, S.YMin, S.YMax, V.X0, V.Y0);
     Builder->OnTerminate = [&Done](TThread*) { Done = true; };
     Builder->FreeOnTerminate = true;
     const auto Start = TClock::now();
     Builder->Resume();
-    while (!Done) CheckSynchronize(100);
+    while (!Done)
+        CheckSynchronize(100);
     const double Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
     Pixels.assign(Bits, Bits + static_cast<std::size_t>(S.Width) * S.Height);
     ReleaseBuffer(Bits);
     return Seconds;
 }
 
-struct TResult {
-    double Seconds; // median over the runs, all views of the scene summed per run
-    std::vector<std::uint32_t> Pixels;
+struct TConfig {
+    const TFormulaTable* Table;
+    int Threads;
 };
 
-TResult Measure(const TScene& S, const TFormulaTable& Table, int Threads, int Runs,
-                const TGrad& Grad) {
-    SetRenderThreadCount(Threads);
-    std::vector<double> Times;
-    TResult R{0, {}};
-    for (int Run = 0; Run < Runs; ++Run) {
-        double Sum = 0;
-        R.Pixels.clear();
-        for (const TView& V : S.Views) {
-            std::vector<std::uint32_t> Pixels;
-            Sum += RenderOnce(S, V, Table[static_cast<std::size_t>(V.Formula)], Grad, Pixels);
-            R.Pixels.insert(R.Pixels.end(), Pixels.begin(), Pixels.end());
-        }
-        Times.push_back(Sum);
+struct TResult {
+    std::vector<double> Times; // one per run, all views of the scene summed
+    std::vector<std::uint32_t> Pixels;
+    double Median() const {
+        std::vector<double> Sorted = Times;
+        std::sort(Sorted.begin(), Sorted.end());
+        return Sorted[Sorted.size() / 2];
     }
-    std::sort(Times.begin(), Times.end());
-    R.Seconds = Times[Times.size() / 2];
-    return R;
+};
+
+// One run renders every view under every configuration in turn, so that drifts of the
+// machine (clock, other load) fall on all configurations alike.
+std::vector<TResult> Measure(const TScene& S, const std::vector<TConfig>& Configs, int Runs,
+                             const TGrad& Grad) {
+    std::vector<TResult> Results(Configs.size());
+    for (int Run = 0; Run < Runs; ++Run) {
+        for (std::size_t c = 0; c < Configs.size(); ++c) {
+            SetRenderThreadCount(Configs[c].Threads);
+            double Sum = 0;
+            Results[c].Pixels.clear();
+            for (const TView& V : S.Views) {
+                std::vector<std::uint32_t> Pixels;
+                const TFormulaFunc F = (*Configs[c].Table)[static_cast<std::size_t>(V.Formula)];
+                Sum += RenderOnce(S, V, F, Grad, Pixels);
+                Results[c].Pixels.insert(Results[c].Pixels.end(), Pixels.begin(), Pixels.end());
+            }
+            Results[c].Times.push_back(Sum);
+        }
+    }
+    return Results;
 }
 
 // Formula steps of the scene, recovered from the routines' results (an escape at step k
@@ -127,47 +144,52 @@ double CountIterations(const TScene& S) {
                         const long double t = Formulas[static_cast<std::size_t>(V.Formula)](
                             static_cast<std::uint32_t>(S.Iterations), j / SX + S.XMin,
                             i / SY + S.YMin, V.X0, V.Y0);
-                        Counts[c] += t >= 1 ? S.Iterations
-                                            : static_cast<double>(std::nearbyint(
-                                                  t * S.Iterations)) + 1;
+                        Counts[c] +=
+                            t >= 1 ? S.Iterations
+                                   : static_cast<double>(std::nearbyint(t * S.Iterations)) + 1;
                     }
                 }
             }
         });
     }
-    for (std::thread& T : Threads) T.join();
+    for (std::thread& T : Threads)
+        T.join();
     double Total = 0;
-    for (double C : Counts) Total += C;
+    for (double C : Counts)
+        Total += C;
     return Total;
 }
 
-const char* YesNo(bool Value) { return Value ? "yes" : "no"; }
+const char* YesNo(bool Value) {
+    return Value ? "yes" : "no";
+}
 
 void RunScene(const TScene& S, int Threads, int Runs) {
     const TGrad Grad = BuiltInGradients()[0];
     const double Iterations = CountIterations(S);
-    const TResult Baseline = Measure(S, Literal::Formulas, 1, Runs, Grad);
-    const TResult Single = Measure(S, Formulas, 1, Runs, Grad);
-    const TResult Parallel = Measure(S, Formulas, Threads, Runs, Grad);
+    const std::vector<TResult> R =
+        Measure(S, {{&Literal::Formulas, 1}, {&Formulas, 1}, {&Formulas, Threads}}, Runs, Grad);
+    const TResult &Baseline = R[0], &Single = R[1], &Parallel = R[2];
     const int Used = Threads == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : Threads;
 
     std::printf("scene %s: %d x %d, N = %d, %zu render(s) per run, %.0f iterations\n",
                 S.Name.c_str(), S.Width, S.Height, S.Iterations, S.Views.size(), Iterations);
-    std::printf("  literal baseline, 1 thread:  %9.4f s  %8.2f M it/s\n", Baseline.Seconds,
-                Iterations / Baseline.Seconds / 1e6);
+    std::printf("  literal baseline, 1 thread:  %9.4f s  %8.2f M it/s\n", Baseline.Median(),
+                Iterations / Baseline.Median() / 1e6);
     std::printf("  engine, 1 thread:            %9.4f s  %8.2f M it/s  %.3fx baseline, "
                 "identical: %s\n",
-                Single.Seconds, Iterations / Single.Seconds / 1e6,
-                Baseline.Seconds / Single.Seconds, YesNo(Baseline.Pixels == Single.Pixels));
+                Single.Median(), Iterations / Single.Median() / 1e6,
+                Baseline.Median() / Single.Median(), YesNo(Baseline.Pixels == Single.Pixels));
     std::printf("  engine, %2d threads:          %9.4f s  %8.2f M it/s  %.2fx 1 thread, "
                 "identical: %s\n",
-                Used, Parallel.Seconds, Iterations / Parallel.Seconds / 1e6,
-                Single.Seconds / Parallel.Seconds, YesNo(Single.Pixels == Parallel.Pixels));
+                Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
+                Single.Median() / Parallel.Median(), YesNo(Single.Pixels == Parallel.Pixels));
     std::fflush(stdout);
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14] [--threads N] [--runs R]\n");
+    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14] [--threads N] [--runs R] "
+                         "[--no-progress]\n");
     return 2;
 }
 
@@ -178,7 +200,9 @@ int main(int argc, char** argv) {
     int Threads = 0, Runs = 3;
     for (int a = 1; a < argc; ++a) {
         const std::string Arg = argv[a];
-        if ((Arg == "--threads" || Arg == "--runs") && a + 1 < argc) {
+        if (Arg == "--no-progress") {
+            WithProgress = false;
+        } else if ((Arg == "--threads" || Arg == "--runs") && a + 1 < argc) {
             (Arg == "--threads" ? Threads : Runs) = std::atoi(argv[++a]);
         } else if (!Arg.empty() && Arg[0] != '-' && Only.empty()) {
             Only = Arg;
@@ -187,8 +211,9 @@ int main(int argc, char** argv) {
         }
     }
     if (Threads < 0 || Runs < 1) return Usage();
-    std::printf("cores: %u, parallel threads: %d, runs per measurement: %d (median)\n",
-                std::thread::hardware_concurrency(), Threads, Runs);
+    std::printf("cores: %u, parallel threads: %d, runs per measurement: %d (median), "
+                "progress bar: %s\n",
+                std::thread::hardware_concurrency(), Threads, Runs, YesNo(WithProgress));
     bool Found = false;
     for (const TScene& S : Scenes()) {
         if (!Only.empty() && S.Name != Only) continue;

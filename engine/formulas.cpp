@@ -46,8 +46,7 @@ struct TPower4 {
 struct TPower5 {
     static void Step(long double& zr, long double& zi, long double Cr, long double Ci) {
         const long double t = zr;
-        zr = zr * zr * zr * zr * zr - zr * 10 * zr * zr * zi * zi + zr * 5 * zi * zi * zi * zi +
-             Cr;
+        zr = zr * zr * zr * zr * zr - zr * 10 * zr * zr * zi * zi + zr * 5 * zi * zi * zi * zi + Cr;
         zi = t * 5 * t * t * t * zi - t * 10 * t * zi * zi * zi + zi * zi * zi * zi * zi + Ci;
     }
 };
@@ -69,8 +68,7 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
 // Julia kind of powers 3 to 5: starts at the point, adds the constant, measures from
 // the origin.
 template <class TPower>
-long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X0,
-                    long double Y0) {
+long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
@@ -81,7 +79,9 @@ long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X
 }
 
 // The shift of the first Barnsley kind: zero counts as positive.
-inline long double Shift(long double zr, bool Positive) { return Positive ? zr - 1 : zr + 1; }
+inline long double Shift(long double zr, bool Positive) {
+    return Positive ? zr - 1 : zr + 1;
+}
 
 } // namespace
 
@@ -105,8 +105,7 @@ long double Mandelbrot5(std::uint32_t N, long double X, long double Y, long doub
     return MandelbrotOf<TPower5>(N, X, Y, X0, Y0, 2);
 }
 
-long double Julia2(std::uint32_t N, long double X, long double Y, long double X0,
-                   long double Y0) {
+long double Julia2(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
@@ -117,18 +116,15 @@ long double Julia2(std::uint32_t N, long double X, long double Y, long double X0
     return 1.0L;
 }
 
-long double Julia3(std::uint32_t N, long double X, long double Y, long double X0,
-                   long double Y0) {
+long double Julia3(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
     return JuliaOf<TPower3>(N, X, Y, X0, Y0);
 }
 
-long double Julia4(std::uint32_t N, long double X, long double Y, long double X0,
-                   long double Y0) {
+long double Julia4(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
     return JuliaOf<TPower4>(N, X, Y, X0, Y0);
 }
 
-long double Julia5(std::uint32_t N, long double X, long double Y, long double X0,
-                   long double Y0) {
+long double Julia5(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
     return JuliaOf<TPower5>(N, X, Y, X0, Y0);
 }
 
@@ -221,7 +217,17 @@ long double Spider(std::uint32_t N, long double X, long double Y, long double, l
     return 1.0L;
 }
 
-const std::array<TFormulaFunc, 14> Formulas = {
-    Mandelbrot2,         Mandelbrot3,         Mandelbrot4,    Mandelbrot5,    Julia2,
-    Julia3,              Julia4,              Julia5,         BarnsleyMandelbrot1,
-    BarnsleyMandelbrot4, BarnsleyJulia1,      BarnsleyJulia2, BarnsleyJulia3, Spider};
+const std::array<TFormulaFunc, 14> Formulas = {Mandelbrot2,
+                                               Mandelbrot3,
+                                               Mandelbrot4,
+                                               Mandelbrot5,
+                                               Julia2,
+                                               Julia3,
+                                               Julia4,
+                                               Julia5,
+                                               BarnsleyMandelbrot1,
+                                               BarnsleyMandelbrot4,
+                                               BarnsleyJulia1,
+                                               BarnsleyJulia2,
+                                               BarnsleyJulia3,
+                                               Spider};

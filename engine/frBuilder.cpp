@@ -23,8 +23,8 @@ void TFrBuilder::Execute() {
     SetRenderFpuMode();
     const std::int32_t W = FBitmapInfo.biWidth;
     const std::int32_t H = FBitmapInfo.biHeight;
-    TRowJob Job{FFormula, static_cast<std::uint32_t>(FIterations), FXMin, FYMin, 0, 0, FX0, FY0,
-                &FGrad, W};
+    TRowJob Job{
+        FFormula, static_cast<std::uint32_t>(FIterations), FXMin, FYMin, 0, 0, FX0, FY0, &FGrad, W};
     Job.SX = W / (FXMax - FXMin);
     Job.SY = H / (FYMax - FYMin);
     // Keeps both divisions ahead of the test (an empty range divides by zero).
@@ -52,9 +52,12 @@ void TFrBuilder::RenderSerial(const TRowJob& Job, std::int32_t Height) {
 // Rows are computed ahead on helper threads but reach the client's buffer only here, in
 // order, so a stop or a fault leaves the buffer exactly as the serial render would.
 void TFrBuilder::RenderParallel(const TRowJob& Job, std::int32_t Height, int Threads) {
-    TParallelRows Rows(Job, Height, Threads);
+    // A stop gives up the rows in progress, the one waited for included, so that the
+    // render ends within a pixel's time rather than a row's.
+    TParallelRows Rows(Job, Height, Threads, TerminatedFlag());
     for (std::int32_t i = 0; i < Height && !Terminated(); ++i) {
         const TParallelRows::TRow Row = Rows.WaitRow(i);
+        if (Row.Stored == RowAbandoned) return;
         std::copy_n(Row.Pixels, Row.Stored,
                     FBits + static_cast<std::size_t>(Height - 1 - i) *
                                 static_cast<std::size_t>(Job.Width));
@@ -69,4 +72,6 @@ void TFrBuilder::FinishRow(std::uint32_t Row) {
     if (FProgressBar != nullptr) Synchronize([this] { UpdateProgress(); });
 }
 
-void TFrBuilder::UpdateProgress() { FProgressBar->SetPosition(FRowsDone); }
+void TFrBuilder::UpdateProgress() {
+    FProgressBar->SetPosition(FRowsDone);
+}

@@ -1,7 +1,7 @@
 #include "engine/gradient.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -17,8 +17,11 @@ TChannels ChannelsOf(TColor Color) {
 
 std::uint32_t MixChannel(std::uint32_t A, std::uint32_t B, long double K) {
     const long double V = static_cast<long double>(A) * (1 - K) + static_cast<long double>(B) * K;
-    // nearbyint rounds halves to even in the default mode and raises no inexact flag.
-    return static_cast<std::uint32_t>(std::nearbyint(V)) & 0xFF;
+    // Halves to even, as nearbyint in the default rounding mode. rint rounds the same
+    // way and differs only in raising the inexact flag, which nothing checks; it is a
+    // single instruction, where nearbyint saves and restores the whole FPU environment,
+    // which at three calls per pixel was the largest cost of a shallow render.
+    return static_cast<std::uint32_t>(std::rint(V)) & 0xFF;
 }
 
 TChannels Mix(TColor From, TColor To, long double K) {

@@ -11,10 +11,11 @@ namespace {
 constexpr int SlotsPerThread = 4;
 } // namespace
 
-TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads)
-    : FJob(Job), FHeight(Height),
-      FSlotCount(static_cast<std::int32_t>(std::min<std::int64_t>(
-          Height, static_cast<std::int64_t>(Threads) * SlotsPerThread))),
+TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads,
+                             const std::atomic<bool>& Stop)
+    : FJob(Job), FStop(Stop), FHeight(Height),
+      FSlotCount(static_cast<std::int32_t>(
+          std::min<std::int64_t>(Height, static_cast<std::int64_t>(Threads) * SlotsPerThread))),
       FPixels(static_cast<std::size_t>(FSlotCount) * static_cast<std::size_t>(Job.Width)),
       FSlots(new TSlot[static_cast<std::size_t>(FSlotCount)]) {
     FHelpers.reserve(static_cast<std::size_t>(std::max(Threads - 1, 0)));
@@ -33,12 +34,13 @@ TParallelRows::~TParallelRows() {
     FAbort.store(true, std::memory_order_relaxed);
     FReleased.store(std::numeric_limits<std::int32_t>::max(), std::memory_order_release);
     FReleased.notify_all();
-    for (std::thread& Helper : FHelpers) Helper.join();
+    for (std::thread& Helper : FHelpers)
+        Helper.join();
 }
 
 std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
-    return FPixels.data() + static_cast<std::size_t>(Row % FSlotCount) *
-                                static_cast<std::size_t>(FJob.Width);
+    return FPixels.data() +
+           static_cast<std::size_t>(Row % FSlotCount) * static_cast<std::size_t>(FJob.Width);
 }
 
 TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
@@ -59,9 +61,8 @@ void TParallelRows::Release(std::int32_t I) {
 // Takes and computes one row on the worker, if one is free within the ring. Only the
 // worker releases slots, so it must never wait for one.
 bool TParallelRows::ComputeAhead() {
-    const std::int64_t Limit =
-        std::min<std::int64_t>(FHeight, FReleased.load(std::memory_order_relaxed) +
-                                            static_cast<std::int64_t>(FSlotCount));
+    const std::int64_t Limit = std::min<std::int64_t>(
+        FHeight, FReleased.load(std::memory_order_relaxed) + static_cast<std::int64_t>(FSlotCount));
     std::int64_t Row = FNext.load(std::memory_order_relaxed);
     while (Row < Limit) {
         if (FNext.compare_exchange_weak(Row, Row + 1, std::memory_order_relaxed)) {
@@ -95,8 +96,8 @@ bool TParallelRows::WaitForSlot(std::int64_t Row) {
 
 void TParallelRows::Compute(std::int64_t Row) {
     TSlot& Slot = SlotOf(Row);
-    Slot.Stored = RenderRow(FJob, static_cast<std::uint32_t>(Row), PixelsOf(Row));
-    if (Slot.Stored < FJob.Width) {
+    Slot.Stored = RenderRow(FJob, static_cast<std::uint32_t>(Row), PixelsOf(Row), &FStop);
+    if (Slot.Stored >= 0 && Slot.Stored < FJob.Width) {
         std::int64_t Known = FFaultRow.load(std::memory_order_relaxed);
         while (Row < Known && !FFaultRow.compare_exchange_weak(Known, Row)) {
         }

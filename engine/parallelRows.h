@@ -14,14 +14,18 @@
 // runs at most a ring's length ahead of the row the worker waits for, and the worker
 // computes rows itself while it waits. Helpers end when the object is destroyed.
 class TParallelRows {
-public:
+  public:
     struct TRow {
         const std::uint32_t* Pixels;
-        std::int32_t Stored; // pixels computed before the first fault; the width if none
+        // Pixels computed before the first fault; the width if none; RowAbandoned if
+        // the row was given up after a stop.
+        std::int32_t Stored;
     };
 
-    // Threads counts the worker too; Threads - 1 helpers are started.
-    TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads);
+    // Threads counts the worker too; Threads - 1 helpers are started. Once Stop is set,
+    // rows in progress are given up: they are never committed.
+    TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads,
+                  const std::atomic<bool>& Stop);
     ~TParallelRows();
     TParallelRows(const TParallelRows&) = delete;
     TParallelRows& operator=(const TParallelRows&) = delete;
@@ -31,7 +35,7 @@ public:
     // Gives row I's scratch row back to the ring.
     void Release(std::int32_t I);
 
-private:
+  private:
     struct alignas(64) TSlot {
         std::atomic<std::int32_t> Row{-1}; // the row the scratch row holds, once complete
         std::int32_t Stored = 0;
@@ -45,12 +49,13 @@ private:
     std::uint32_t* PixelsOf(std::int64_t Row);
 
     const TRowJob FJob;
+    const std::atomic<bool>& FStop;
     const std::int32_t FHeight;
     const std::int32_t FSlotCount;
     std::vector<std::uint32_t> FPixels;
     std::unique_ptr<TSlot[]> FSlots;
-    std::atomic<std::int64_t> FNext{0};       // the next row nobody has taken
-    std::atomic<std::int32_t> FReleased{0};   // rows below this have left the ring
+    std::atomic<std::int64_t> FNext{0};             // the next row nobody has taken
+    std::atomic<std::int32_t> FReleased{0};         // rows below this have left the ring
     std::atomic<std::int64_t> FFaultRow{INT64_MAX}; // the first row known to fault
     std::atomic<bool> FAbort{false};
     std::vector<std::thread> FHelpers;

@@ -4,11 +4,13 @@
 
 #include "platform/fpu.h"
 
-std::int32_t RenderRow(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row) {
+std::int32_t RenderRow(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
+                       const std::atomic<bool>* Abandon) {
     // The fault flags are sticky and the row ends at the first one raised, so clearing
     // them once per row leaves them clear at the start of every pixel.
     std::feclearexcept(FpuFaultFlags);
     for (std::uint32_t j = 0; static_cast<std::int64_t>(j) < Job.Width; ++j) {
+        if (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)) return RowAbandoned;
         // Pins the conversions behind the previous pixel's test, so that no mapping of
         // this pixel is computed before that test has been taken.
         long double J = j, Ii = I;

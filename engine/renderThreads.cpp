@@ -8,9 +8,13 @@ namespace {
 std::atomic<int> ThreadCount{0};
 } // namespace
 
-void SetRenderThreadCount(int Count) { ThreadCount.store(std::max(Count, 0)); }
+void SetRenderThreadCount(int Count) {
+    ThreadCount.store(std::max(Count, 0));
+}
 
-int RenderThreadCount() { return ThreadCount.load(); }
+int RenderThreadCount() {
+    return ThreadCount.load();
+}
 
 int RenderThreadsFor(int Width, int Height) {
     // An empty row costs nothing and a single row cannot be shared.

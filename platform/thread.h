@@ -28,6 +28,8 @@ public:
 
 protected:
     virtual void Execute() = 0;
+    // The flag behind Terminated, for work that polls it without knowing the thread.
+    const std::atomic<bool>& TerminatedFlag() const { return FTerminated; }
     // Runs Method on the user-interface thread; the worker waits until it has run.
     void Synchronize(const std::function<void()>& Method);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "bench/literalFormulas.h"
@@ -12,7 +13,9 @@
 namespace {
 
 // Long doubles compare by their 10 significant bytes: == would let -0 pass for 0.
-bool SameBits(long double A, long double B) { return std::memcmp(&A, &B, 10) == 0; }
+bool SameBits(long double A, long double B) {
+    return std::memcmp(&A, &B, 10) == 0;
+}
 
 long double Quotient(std::uint32_t A, std::uint32_t B) {
     return static_cast<long double>(A) / static_cast<long double>(B);
@@ -26,11 +29,16 @@ struct TCase {
     long double Expected;
 };
 
+void PrintTo(const TCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
 class FormulaCase : public testing::TestWithParam<TCase> {};
 
 TEST_P(FormulaCase, GivesTheEscapeFraction) {
     const TCase& C = GetParam();
-    const long double Got = Formulas[static_cast<std::size_t>(C.Formula)](C.N, C.X, C.Y, C.X0, C.Y0);
+    const long double Got =
+        Formulas[static_cast<std::size_t>(C.Formula)](C.N, C.X, C.Y, C.X0, C.Y0);
     EXPECT_TRUE(SameBits(Got, C.Expected)) << static_cast<double>(Got);
 }
 
@@ -123,13 +131,23 @@ TEST(Formulas, RootRoundingCaseReallyRoundsOntoTheLimit) {
 }
 
 TEST(Formulas, TableHoldsTheRoutinesInListOrder) {
-    const TFormulaFunc Expected[] = {Mandelbrot2,    Mandelbrot3,         Mandelbrot4,
-                                     Mandelbrot5,    Julia2,              Julia3,
-                                     Julia4,         Julia5,              BarnsleyMandelbrot1,
-                                     BarnsleyMandelbrot4, BarnsleyJulia1, BarnsleyJulia2,
-                                     BarnsleyJulia3, Spider};
+    const TFormulaFunc Expected[] = {Mandelbrot2,
+                                     Mandelbrot3,
+                                     Mandelbrot4,
+                                     Mandelbrot5,
+                                     Julia2,
+                                     Julia3,
+                                     Julia4,
+                                     Julia5,
+                                     BarnsleyMandelbrot1,
+                                     BarnsleyMandelbrot4,
+                                     BarnsleyJulia1,
+                                     BarnsleyJulia2,
+                                     BarnsleyJulia3,
+                                     Spider};
     ASSERT_EQ(Formulas.size(), 14u);
-    for (std::size_t f = 0; f < 14; ++f) EXPECT_EQ(Formulas[f], Expected[f]) << f;
+    for (std::size_t f = 0; f < 14; ++f)
+        EXPECT_EQ(Formulas[f], Expected[f]) << f;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "bench/literalFormulas.h"
@@ -13,7 +14,7 @@
 namespace {
 
 class TRecordingBar : public TProgressBar {
-public:
+  public:
     void SetPosition(int Position) override {
         Positions.push_back(Position);
         if (OnPosition) OnPosition(Position);
@@ -50,9 +51,9 @@ TOutcome Render(const TRender& R, int Threads) {
     TRecordingBar Bar;
     TOutcome Out;
     bool Done = false;
-    auto* Builder = new TFrBuilder(true, Bits, Info, BuiltInGradients()[R.Gradient], R.Formula,
-                                   R.WithBar ? &Bar : nullptr, R.N, R.XMin, R.XMax, R.YMin, R.YMax,
-                                   R.X0, R.Y0);
+    auto* Builder =
+        new TFrBuilder(true, Bits, Info, BuiltInGradients()[R.Gradient], R.Formula,
+                       R.WithBar ? &Bar : nullptr, R.N, R.XMin, R.XMax, R.YMin, R.YMax, R.X0, R.Y0);
     Bar.OnPosition = [&](int Position) {
         if (Position == R.StopAtRow) Builder->Terminate();
     };
@@ -63,7 +64,8 @@ TOutcome Render(const TRender& R, int Threads) {
     Builder->FreeOnTerminate = true;
     if (R.StopAtRow == 0) Builder->Terminate();
     Builder->Resume();
-    while (!Done) CheckSynchronize(100);
+    while (!Done)
+        CheckSynchronize(100);
     CheckSynchronize(0); // a second end handler would be queued by now
     SetRenderThreadCount(0);
     if (Bits != nullptr) Out.Pixels.assign(Bits, Bits + static_cast<std::size_t>(R.W) * R.H);
@@ -92,7 +94,8 @@ std::vector<std::uint32_t> Expected(const TRender& R, std::size_t Written = SIZE
 
 std::vector<int> OneTo(int Rows) {
     std::vector<int> Positions;
-    for (int p = 1; p <= Rows; ++p) Positions.push_back(p);
+    for (int p = 1; p <= Rows; ++p)
+        Positions.push_back(p);
     return Positions;
 }
 
@@ -118,10 +121,9 @@ struct TSize {
 const TSize Sizes[] = {{1, 1}, {3, 2}, {1, 7}, {21, 15}, {6, 90}, {0, 5}, {5, 0}};
 
 // Each formula at a constant that gives it a picture worth the name.
-const long double Constants[14][2] = {{0, 0},      {0, 0},       {0, 0},        {0, 0},
-                                      {0.2L, 0.6L}, {0.4L, 0.7L}, {0.6L, 0.55L}, {0.8L, 0.6L},
-                                      {0, 0},      {0, 0},       {0.9L, 0.9L},  {0.9L, 0.9L},
-                                      {1, 0.6L},   {0, 0}};
+const long double Constants[14][2] = {
+    {0, 0},       {0, 0}, {0, 0}, {0, 0},       {0.2L, 0.6L}, {0.4L, 0.7L}, {0.6L, 0.55L},
+    {0.8L, 0.6L}, {0, 0}, {0, 0}, {0.9L, 0.9L}, {0.9L, 0.9L}, {1, 0.6L},    {0, 0}};
 
 class FormulaRender : public testing::TestWithParam<int> {};
 
@@ -191,6 +193,10 @@ struct TStop {
     int StopAtRow;
 };
 
+void PrintTo(const TStop& S, std::ostream* Out) {
+    *Out << S.Name;
+}
+
 class StopCase : public testing::TestWithParam<TStop> {};
 
 TEST_P(StopCase, LeavesLaterRowsUntouched) {
@@ -211,6 +217,34 @@ INSTANTIATE_TEST_SUITE_P(Table, StopCase,
                          testing::Values(TStop{"BeforeStart", 0}, TStop{"AfterFirstRow", 1},
                                          TStop{"Midway", 17}, TStop{"BeforeLastRow", 39}),
                          [](const testing::TestParamInfo<TStop>& I) { return I.param.Name; });
+
+// Quick on row 0, about a millisecond a pixel on every later row.
+long double SlowBelowRow0(std::uint32_t, long double, long double Y, long double, long double) {
+    long double Sum = 0;
+    if (Y >= 1) {
+        for (int k = 0; k < 200000; ++k) {
+            Sum += 1;
+            asm volatile("" : "+m"(Sum));
+        }
+    }
+    return 0.5L + Sum * 0;
+}
+
+TEST(FrBuilder, StopGivesUpTheRowsComputedAhead) {
+    // Each later row would take minutes: a render that finished the rows in progress
+    // before ending would not end within the test's time.
+    TRender R{100000, 3, SlowBelowRow0, SlowBelowRow0};
+    R.YMin = 0, R.YMax = 3; // rows at y = 0, 1 and 2
+    R.StopAtRow = 1;
+    const std::vector<std::uint32_t> Want = Expected(R, static_cast<std::size_t>(R.W));
+    for (int Threads : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << Threads << " threads");
+        const TOutcome Got = Render(R, Threads);
+        EXPECT_EQ(Got.Pixels, Want);
+        EXPECT_EQ(Got.Positions, OneTo(1));
+        EXPECT_EQ(Got.Terminations, 1);
+    }
+}
 
 // Overflows at every pixel from column 3 of row 2 on (the view maps pixels to their
 // own column and row numbers).
@@ -248,6 +282,10 @@ const TFault Faults[] = {
     {"OverflowFromRow1", WithConstant(Faulty(Julia, -2, 2, 0, 4e3000L), 0.2L, 0.6L), 8},
     {"FaultMidRow", Faulty({8, 5, FaultFrom3_2, FaultFrom3_2}, 0, 8, 0, 5), 2 * 8 + 3},
 };
+
+void PrintTo(const TFault& F, std::ostream* Out) {
+    *Out << F.Name;
+}
 
 class FaultCase : public testing::TestWithParam<TFault> {};
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 
 #include "platform/fpu.h"
 
@@ -27,6 +28,10 @@ struct TSample {
     long double T;
     TColor Expected;
 };
+
+void PrintTo(const TSample& S, std::ostream* Out) {
+    *Out << S.Name;
+}
 
 class SampleCase : public testing::TestWithParam<TSample> {};
 
@@ -58,6 +63,37 @@ TEST(Gradient, SamplersAgreeAcrossTheAxis) {
             const long double t = a * (1.0L / 1000);
             SCOPED_TRACE(a);
             EXPECT_EQ(GradPixel(*G, t), PixelOf(GradColor(*G, t)));
+        }
+    }
+}
+
+// The sampler read literally: first segment that holds t, k, per channel
+// a * (1 - k) + b * k rounded with nearbyint.
+TColor LiteralGradColor(const TGrad& G, long double t) {
+    for (std::size_t i = 0; i + 1 < G.Positions.size(); ++i) {
+        if (G.Positions[i] <= t && t <= G.Positions[i + 1]) {
+            const long double k = (t - G.Positions[i]) / (G.Positions[i + 1] - G.Positions[i]);
+            TColor Color = 0;
+            for (int Shift : {0, 8, 16}) {
+                const long double a = (G.Colors[i] >> Shift) & 0xFF;
+                const long double b = (G.Colors[i + 1] >> Shift) & 0xFF;
+                const long double v = std::nearbyint(a * (1 - k) + b * k);
+                Color |= (static_cast<TColor>(v) & 0xFF) << Shift;
+            }
+            return Color;
+        }
+    }
+    return 0;
+}
+
+TEST(Gradient, MatchesTheLiteralSamplerAcrossTheAxis) {
+    const TGrad Odd = {{0.0L, 0.1L, 0.3L, 0.7L, 1.0L},
+                       {0x10FF00, 0x0180FE, 0xFF0001, 0x7F7F80, 0x000000}};
+    for (const TGrad* G : {&BuiltIn0, &BuiltIn1, &Halves, &Odd}) {
+        for (int a = 0; a <= 4096; ++a) {
+            const long double t = a * (1.0L / 4096);
+            SCOPED_TRACE(a);
+            ASSERT_EQ(GradColor(*G, t), LiteralGradColor(*G, t));
         }
     }
 }
@@ -102,6 +138,10 @@ struct TOutside {
     TGrad Grad;
     long double T;
 };
+
+void PrintTo(const TOutside& O, std::ostream* Out) {
+    *Out << O.Name;
+}
 
 class OutsideCase : public testing::TestWithParam<TOutside> {};
 

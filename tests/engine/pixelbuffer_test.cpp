@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <ostream>
 
 namespace {
 
@@ -13,7 +14,8 @@ namespace {
 std::vector<unsigned char> ExpectedHeader(std::int32_t W, std::int32_t H, unsigned char Color) {
     std::vector<unsigned char> Bytes(44, 0);
     auto Put = [&](std::size_t Offset, std::uint32_t Value, int Size) {
-        for (int b = 0; b < Size; ++b) Bytes[Offset + b] = (Value >> (8 * b)) & 0xFF;
+        for (int b = 0; b < Size; ++b)
+            Bytes[Offset + b] = (Value >> (8 * b)) & 0xFF;
     };
     Put(0, 40, 4);
     Put(4, static_cast<std::uint32_t>(W), 4);
@@ -22,7 +24,8 @@ std::vector<unsigned char> ExpectedHeader(std::int32_t W, std::int32_t H, unsign
     Put(14, 32, 2);
     Put(24, 1, 4);
     Put(28, 1, 4);
-    for (int b = 40; b < 44; ++b) Bytes[b] = Color;
+    for (int b = 40; b < 44; ++b)
+        Bytes[b] = Color;
     return Bytes;
 }
 
@@ -36,13 +39,18 @@ struct TSize {
     std::int32_t W, H;
 };
 
+void PrintTo(const TSize& S, std::ostream* Out) {
+    *Out << S.W << " x " << S.H;
+}
+
 class BufferSize : public testing::TestWithParam<TSize> {};
 
 TEST_P(BufferSize, AllocatesZeroedPixelsAndFillsTheHeader) {
     const TSize S = GetParam();
     std::uint32_t* Bits = nullptr;
     TBitmapInfo Info;
-    std::memset(static_cast<void*>(&Info), 0xAB, sizeof Info); // every field overwritten but the colour entry
+    std::memset(static_cast<void*>(&Info), 0xAB,
+                sizeof Info); // every field overwritten but the colour entry
     PrepareBuffer(S.W, S.H, Bits, Info);
     EXPECT_EQ(BytesOf(Info), ExpectedHeader(S.W, S.H, 0xAB));
     const std::size_t Pixels = static_cast<std::size_t>(S.W) * S.H;
@@ -50,7 +58,8 @@ TEST_P(BufferSize, AllocatesZeroedPixelsAndFillsTheHeader) {
         EXPECT_EQ(Bits, nullptr);
     } else {
         ASSERT_NE(Bits, nullptr);
-        for (std::size_t p = 0; p < Pixels; ++p) ASSERT_EQ(Bits[p], 0u) << p;
+        for (std::size_t p = 0; p < Pixels; ++p)
+            ASSERT_EQ(Bits[p], 0u) << p;
         Bits[Pixels - 1] = 0xFFFFFFFF; // the whole block is ours to write
     }
     ReleaseBuffer(Bits);
