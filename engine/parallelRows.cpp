@@ -9,6 +9,14 @@
 namespace {
 // Scratch rows per thread: enough to ride out a few slow rows without stalling.
 constexpr int SlotsPerThread = 4;
+// About 20 microseconds of polling before the worker sleeps on a row.
+constexpr int SpinsBeforeSleep = 2000;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 } // namespace
 
 TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads,
@@ -18,12 +26,14 @@ TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Thread
           std::min<std::int64_t>(Height, static_cast<std::int64_t>(Threads) * SlotsPerThread))),
       FPixels(static_cast<std::size_t>(FSlotCount) * static_cast<std::size_t>(Job.Width)),
       FSlots(new TSlot[static_cast<std::size_t>(FSlotCount)]) {
-    FHelpers.reserve(static_cast<std::size_t>(std::max(Threads - 1, 0)));
-    for (int k = 1; k < Threads; ++k) {
+    // One helper per thread: the worker itself only commits rows, so that a finished
+    // row is never held back while the worker is busy with a slow one of its own.
+    FHelpers.reserve(static_cast<std::size_t>(std::max(Threads, 0)));
+    for (int k = 0; k < Threads; ++k) {
         try {
             FHelpers.emplace_back([this] { Help(); });
         } catch (const std::system_error&) {
-            break; // fewer helpers; the worker computes what they would have
+            break; // fewer helpers; with none, the worker computes every row itself
         }
     }
 }
@@ -45,11 +55,16 @@ std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
 
 TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
     TSlot& Slot = SlotOf(I);
+    // Cheap rows follow each other within microseconds: a short spin saves the worker
+    // a sleep and a wake-up per row, which would otherwise bound the whole render.
+    for (int Spin = 0; Spin < SpinsBeforeSleep; ++Spin) {
+        if (Slot.Row.load(std::memory_order_acquire) == I) return {PixelsOf(I), Slot.Stored};
+        CpuRelax();
+    }
     for (;;) {
         const std::int32_t Held = Slot.Row.load(std::memory_order_acquire);
         if (Held == I) return {PixelsOf(I), Slot.Stored};
-        // Row I is taken by a helper when nothing is left to compute here.
-        if (!ComputeAhead()) Slot.Row.wait(Held, std::memory_order_acquire);
+        if (!FHelpers.empty() || !ComputeAhead()) Slot.Row.wait(Held, std::memory_order_acquire);
     }
 }
 
@@ -58,8 +73,8 @@ void TParallelRows::Release(std::int32_t I) {
     FReleased.notify_all();
 }
 
-// Takes and computes one row on the worker, if one is free within the ring. Only the
-// worker releases slots, so it must never wait for one.
+// Takes and computes one row on the worker, if one is free within the ring, when no
+// helper could be started. Only the worker releases slots, so it never waits for one.
 bool TParallelRows::ComputeAhead() {
     const std::int64_t Limit = std::min<std::int64_t>(
         FHeight, FReleased.load(std::memory_order_relaxed) + static_cast<std::int64_t>(FSlotCount));

@@ -11,8 +11,8 @@
 // The rows of one render, computed ahead by helper threads into a small ring of
 // scratch rows and handed to the worker strictly in order. Rows are handed out one at
 // a time from a shared counter, since their cost varies wildly near the set; a helper
-// runs at most a ring's length ahead of the row the worker waits for, and the worker
-// computes rows itself while it waits. Helpers end when the object is destroyed.
+// runs at most a ring's length ahead of the row the worker waits for. Helpers end when
+// the object is destroyed.
 class TParallelRows {
   public:
     struct TRow {
@@ -22,7 +22,7 @@ class TParallelRows {
         std::int32_t Stored;
     };
 
-    // Threads counts the worker too; Threads - 1 helpers are started. Once Stop is set,
+    // Threads helpers are started; the worker commits. Once Stop is set,
     // rows in progress are given up: they are never committed.
     TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads,
                   const std::atomic<bool>& Stop);

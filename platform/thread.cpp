@@ -27,7 +27,7 @@ struct TQueuedCall {
     std::function<void()> Method;
     const TThread* Owner = nullptr;
     bool Waited = true;
-    bool Done = false;
+    std::atomic<bool> Done{false};
     std::exception_ptr Error;
 };
 
@@ -144,9 +144,14 @@ void TThread::Synchronize(const std::function<void()>& Method) {
     Call.Method = Method;
     Call.Owner = this;
     Enqueue(&Call);
+    // A busy user-interface thread answers within microseconds; polling briefly spares
+    // the worker a sleep and a wake-up for each of its per-row calls.
+    for (int Spin = 0; Spin < 200 && !Call.Done.load(std::memory_order_acquire); ++Spin) {
+        std::this_thread::yield();
+    }
     TSyncQueue& Q = Queue();
     std::unique_lock Lock(Q.Mutex);
-    Q.Finished.wait(Lock, [&] { return Call.Done; });
+    Q.Finished.wait(Lock, [&] { return Call.Done.load(std::memory_order_relaxed); });
     if (Call.Error) std::rethrow_exception(Call.Error);
 }
 
@@ -175,7 +180,7 @@ bool CheckSynchronize(int TimeoutMs) {
         {
             std::lock_guard Lock(Q.Mutex);
             Call->Error = Error;
-            Call->Done = true;
+            Call->Done.store(true, std::memory_order_release);
         }
         Q.Finished.notify_all();
     }
