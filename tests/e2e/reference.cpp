@@ -1,8 +1,10 @@
 // Renders a view with the engine and writes it top-down as a binary PPM on stdout, for
 // the end-to-end test to compare with the screen.
 // Usage: e2e_reference W H FORMULA GRADIENT N XMIN XMAX YMIN YMAX [ROWS]
+// GRADIENT is a built-in gradient's index or a list of stops "POSITION:BBGGRR,...".
 // With ROWS, only the top ROWS rows are rendered and written.
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,6 +30,21 @@ private:
     int FRows;
 };
 
+TGrad ParseGradient(const std::string& Text) {
+    if (Text.find(':') == std::string::npos) return BuiltInGradients().at(std::stoul(Text));
+    TGrad Grad;
+    std::size_t At = 0;
+    while (At < Text.size()) {
+        const std::size_t Colon = Text.find(':', At);
+        const std::size_t Comma = std::min(Text.find(',', At), Text.size());
+        Grad.Positions.push_back(std::strtold(Text.substr(At, Colon - At).c_str(), nullptr));
+        Grad.Colors.push_back(
+            static_cast<TColor>(std::stoul(Text.substr(Colon + 1, Comma - Colon - 1), nullptr, 16)));
+        At = Comma + 1;
+    }
+    return Grad;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +55,7 @@ int main(int argc, char** argv) {
     const int W = std::atoi(argv[1]);
     const int H = std::atoi(argv[2]);
     const int Formula = std::atoi(argv[3]);
-    const int Gradient = std::atoi(argv[4]);
+    const TGrad Gradient = ParseGradient(argv[4]);
     const int N = std::atoi(argv[5]);
     long double View[4];
     for (int I = 0; I < 4; ++I) View[I] = std::strtold(argv[6 + I], nullptr);
@@ -49,7 +66,7 @@ int main(int argc, char** argv) {
     PrepareBuffer(W, H, Bits, Info);
     TRowLimit Limit(Rows);
     bool Ended = false;
-    auto* Worker = new TFrBuilder(true, Bits, Info, BuiltInGradients().at(Gradient),
+    auto* Worker = new TFrBuilder(true, Bits, Info, Gradient,
                                   Formulas.at(Formula), &Limit, N, View[0], View[1], View[2],
                                   View[3], 0, 0);
     Limit.Worker = Worker;

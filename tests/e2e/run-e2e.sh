@@ -126,6 +126,69 @@ click_at $start_button
 wait_for_picture "$work/default.ppm" "$paint_h" "render after Stop"
 echo "e2e: Start renders again after Stop"
 
+# A rubber band from (100, 50) to (200, 150) of the paint area zooms in to it.
+xdotool mousemove $((paint_x + 100)) $((paint_y + 50)) mousedown 1 \
+    mousemove $((paint_x + 150)) $((paint_y + 100)) mousemove $((paint_x + 200)) $((paint_y + 150)) \
+    mouseup 1
+"$reference" "$paint_w" "$paint_h" 0 0 100 -1.17695473251029 -0.353909465020576 \
+    -1.54022988505747 -0.620689655172414 >"$work/zoomed.ppm"
+wait_for_picture "$work/zoomed.ppm" "$paint_h" "render after the rubber-band zoom"
+echo "e2e: a rubber-band zoom renders the rectangle's view"
+
+# The gradient editor: Edit..., Add (a stop midway between the first two), OK; the
+# next render uses the new gradient.
+click_at $((side + 5 + 10 + 33)) $((5 + 215 + 50 + 11))
+editor=$(find_window "Gradient Nimbrel")
+[ -n "$editor" ] || fail "Edit... opened no window titled 'Gradient Nimbrel'"
+eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
+xdotool mousemove $((EX + 255 + 53)) $((EY + 190 + 12)) click 1
+xdotool mousemove $((EX + 365 + 52)) $((EY + 190 + 12)) click 1
+for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^Gradient Nimbrel$' 2>/dev/null)" ] && break
+    sleep 0.1
+done
+[ -z "$(xdotool search --onlyvisible --name '^Gradient Nimbrel$' 2>/dev/null)" ] || fail "OK did not close the editor"
+click_at $start_button
+edited="0:000000,0.25:00007F,0.5:0000FF,0.99:00FFFF,1:000000"
+"$reference" "$paint_w" "$paint_h" 0 "$edited" 100 -1.17695473251029 -0.353909465020576 \
+    -1.54022988505747 -0.620689655172414 >"$work/edited.ppm"
+wait_for_picture "$work/edited.ppm" "$paint_h" "render with the edited gradient"
+echo "e2e: a stop added in the editor colours the next render"
+
+# About: the slideshow shows changing pictures; after OK the main window still renders.
+click_at $((side + 5 + 90 + 33)) $((5 + 384 + 15 + 11))
+about=$(find_window "About...")
+[ -n "$about" ] || fail "About opened no window titled 'About...'"
+eval "$(xdotool getwindowgeometry --shell --prefix A "$about")"
+slide() { # output: the slideshow's picture area
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -crop "295x231+$((AX + 9))+$((AY + 9))" +repage "$1"
+}
+slide "$work/slide0.png"
+changes=0
+for _ in $(seq 100); do
+    sleep 0.3
+    slide "$work/slide1.png"
+    if [ "$(differing_pixels "$work/slide0.png" "$work/slide1.png")" != "0" ]; then
+        changes=$((changes + 1))
+        cp "$work/slide1.png" "$work/slide0.png"
+        [ "$changes" -ge 3 ] && break
+    fi
+done
+[ "$changes" -ge 3 ] || fail "the About slideshow showed no changing pictures"
+xdotool mousemove $((AX + 109 + 52)) $((AY + 398 + 12)) click 1
+for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^About\.\.\.$' 2>/dev/null)" ] && break
+    sleep 0.1
+done
+[ -z "$(xdotool search --onlyvisible --name '^About\.\.\.$' 2>/dev/null)" ] || fail "OK did not close About"
+type_into $iterations_box 60
+click_at $start_button
+"$reference" "$paint_w" "$paint_h" 0 "$edited" 60 -1.17695473251029 -0.353909465020576 \
+    -1.54022988505747 -0.620689655172414 >"$work/after-about.ppm"
+wait_for_picture "$work/after-about.ppm" "$paint_h" "render after About"
+echo "e2e: About plays its slideshow, closes, and the main window renders on"
+
 kill -0 "$program_pid" 2>/dev/null || fail "the program has exited"
 "$close_window" "$main"
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
