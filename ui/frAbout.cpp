@@ -17,6 +17,7 @@
 #include "platform/thread.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/controlFactory.h"
 #include "ui/controls.h"
 #include "ui/frMain.h"
 
@@ -66,19 +67,6 @@ void SetFontColor(QWidget* Label, const QColor& Color) {
     QPalette Colors = Label->palette();
     Colors.setColor(QPalette::WindowText, Color);
     Label->setPalette(Colors);
-}
-
-template <class T> T* Named(T* Control, const char* Name) {
-    Control->setObjectName(QString::fromLatin1(Name));
-    return Control;
-}
-
-// A label sized to its text at its top-left corner, as an auto-sized label is.
-QLabel* NewLabel(QWidget* Parent, const char* Name, QPoint At, const QString& Text) {
-    auto* Label = Named(new QLabel(Text, Parent), Name);
-    Label->adjustSize();
-    Label->move(At);
-    return Label;
 }
 
 QLabel* NewImage(QWidget* Parent, const char* Name) {

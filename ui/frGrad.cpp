@@ -15,6 +15,7 @@
 #include "platform/fpu.h"
 #include "platform/numbers.h"
 #include "ui/application.h"
+#include "ui/controlFactory.h"
 #include "ui/controls.h"
 
 TForm2* Form2 = nullptr;
@@ -40,24 +41,6 @@ bool PaintingMarkers = false;
 
 // A left press on the swatch that its release may turn into a click.
 bool SwatchPressed = false;
-
-template <class T> T* Named(T* Control, const char* Name, QRect Place) {
-    Control->setObjectName(QString::fromLatin1(Name));
-    Control->setGeometry(Place);
-    return Control;
-}
-
-QLabel* NewLabel(QWidget* Parent, const char* Name, QPoint At, const char* Text) {
-    auto* Label = new QLabel(QString::fromLatin1(Text), Parent);
-    Label->setObjectName(QString::fromLatin1(Name));
-    Label->adjustSize();
-    Label->move(At);
-    return Label;
-}
-
-QPushButton* NewButton(QWidget* Parent, const char* Name, QRect Place, const char* Caption) {
-    return Named(new QPushButton(QString::fromLatin1(Caption), Parent), Name, Place);
-}
 
 int StopCount(const TGrad* Grad) {
     return Grad ? static_cast<int>(Grad->Positions.size()) : 0;

@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/controlFactory.h"
 #include "ui/controls.h"
 #include "ui/glyphs.h"
 
@@ -42,29 +43,6 @@ public:
 private:
     QProgressBar* FBar;
 };
-
-template <class T> T* Named(T* Control, const char* Name, QRect Place) {
-    Control->setObjectName(QString::fromLatin1(Name));
-    Control->setGeometry(Place);
-    return Control;
-}
-
-QLineEdit* NewEdit(QWidget* Parent, const char* Name, QRect Place, const char* Text) {
-    return Named(new QLineEdit(QString::fromLatin1(Text), Parent), Name, Place);
-}
-
-// A label sized to its text at its top-left corner, as an auto-sized label is.
-QLabel* NewLabel(QWidget* Parent, const char* Name, QPoint At, const char* Text) {
-    auto* Label = new QLabel(QString::fromUtf8(Text), Parent);
-    Label->setObjectName(QString::fromLatin1(Name));
-    Label->adjustSize();
-    Label->move(At);
-    return Label;
-}
-
-QPushButton* NewButton(QWidget* Parent, const char* Name, QRect Place, const char* Caption) {
-    return Named(new QPushButton(QString::fromLatin1(Caption), Parent), Name, Place);
-}
 
 QToolButton* NewSpeedButton(QWidget* Parent, const char* Name, int Left, const QIcon& Glyph) {
     auto* Button = Named(new QToolButton(Parent), Name, QRect(Left, 105, 23, 22));
