@@ -195,11 +195,12 @@ TEST_F(MainWindowTest, UnreadableBoxesShowTheErrorAndKeepThePicture) {
         const QString Old = C.Edit->text();
         C.Edit->setText(C.Text);
         ErrorBoxes.clear();
-        const int Threads = LiveThreadCount();
+        // A finished worker deletes itself a moment after its end handler has run.
+        ASSERT_TRUE(WaitUntil([] { return LiveThreadCount() == 0; }));
         QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
         EXPECT_EQ(ErrorBoxes, QStringList{C.Message});
         EXPECT_FALSE(Form1->Rendering());
-        EXPECT_EQ(LiveThreadCount(), Threads);
+        EXPECT_EQ(LiveThreadCount(), 0);
         EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
         EXPECT_FALSE(Form1->SpeedButton2->isEnabled());
         EXPECT_EQ(ImageBitmap, Before);
