@@ -1,4 +1,4 @@
 # Package lists shared by run.sh and test.sh.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev
                 fonts-liberation2 xdg-utils libx11-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev)
