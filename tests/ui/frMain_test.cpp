@@ -52,7 +52,7 @@ void MakeSlowRender() {
     Form1->Edit2->setText("0.1");
     Form1->Edit3->setText("-0.1");
     Form1->Edit4->setText("0.1");
-    Form1->Edit9->setText("200000");
+    Form1->Edit9->setText("20000");
     Form1->ComboBox1->setCurrentIndex(1); // white where points never escape
 }
 
