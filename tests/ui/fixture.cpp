@@ -31,6 +31,9 @@ bool UiTest::WaitUntil(const std::function<bool()>& Done, int TimeoutMs) {
         if (Clock.elapsed() > TimeoutMs) return false;
         // Blocks until an event arrives (a worker's queued call posts one), at most 20 ms.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        // Inside a posted call (a zero-time single shot driving a modal dialog), calls
+        // posted meanwhile wait for the outer delivery to end unless sent explicitly.
+        QCoreApplication::sendPostedEvents();
     }
     return true;
 }
