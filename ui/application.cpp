@@ -59,7 +59,6 @@ void ShutdownProgram() {
     Form1 = nullptr;
     Form2 = nullptr;
     Form3 = nullptr;
-    CheckSynchronize(0);
 }
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
