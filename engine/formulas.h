@@ -6,22 +6,31 @@
 // One escape-time formula: iteration limit N, the pixel's point (X, Y) and the
 // constant (X0, Y0) in; the escape fraction (k - 1) / N, or 1.0 if the point never
 // escapes, out.
-using TFormulaFunc = long double (*)(std::uint32_t N, long double X, long double Y,
-                                     long double X0, long double Y0);
+using TFormulaFunc = long double (*)(std::uint32_t N, long double X, long double Y, long double X0,
+                                     long double Y0);
 
-long double Mandelbrot2(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double Mandelbrot3(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double Mandelbrot4(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double Mandelbrot5(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
+long double Mandelbrot2(std::uint32_t N, long double X, long double Y, long double X0,
+                        long double Y0);
+long double Mandelbrot3(std::uint32_t N, long double X, long double Y, long double X0,
+                        long double Y0);
+long double Mandelbrot4(std::uint32_t N, long double X, long double Y, long double X0,
+                        long double Y0);
+long double Mandelbrot5(std::uint32_t N, long double X, long double Y, long double X0,
+                        long double Y0);
 long double Julia2(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
 long double Julia3(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
 long double Julia4(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
 long double Julia5(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double BarnsleyJulia1(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double BarnsleyJulia2(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
+long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, long double X0,
+                                long double Y0);
+long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, long double X0,
+                                long double Y0);
+long double BarnsleyJulia1(std::uint32_t N, long double X, long double Y, long double X0,
+                           long double Y0);
+long double BarnsleyJulia2(std::uint32_t N, long double X, long double Y, long double X0,
+                           long double Y0);
+long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long double X0,
+                           long double Y0);
 long double Spider(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
 
 // The routines in the order of the main window's formula list.

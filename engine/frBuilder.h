@@ -11,16 +11,16 @@
 // The render worker: renders one picture into the client's pixel buffer, row by row
 // from the top, reporting each finished row to the progress bar when one is given.
 class TFrBuilder : public TThread {
-public:
+  public:
     TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo Info, TGrad Grad,
                TFormulaFunc Formula, TProgressBar* ProgressBar, std::int32_t Iterations,
                long double XMin, long double XMax, long double YMin, long double YMax,
                long double X0, long double Y0);
 
-protected:
+  protected:
     void Execute() override;
 
-private:
+  private:
     void UpdateProgress();
     void RenderSerial(const struct TRowJob& Job, std::int32_t Height);
     void RenderParallel(const struct TRowJob& Job, std::int32_t Height, int Threads);

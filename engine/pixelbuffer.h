@@ -37,7 +37,8 @@ static_assert(offsetof(TBitmapInfo, bmiColors) == 40);
 // 32-bit pixels (rows bottom-up) and fills the header. A zero width or height
 // allocates nothing and leaves Bits null. A failed allocation, or a negative or
 // overflowing size, throws std::bad_alloc and leaves Bits null.
-void PrepareBuffer(std::int32_t Width, std::int32_t Height, std::uint32_t*& Bits, TBitmapInfo& Info);
+void PrepareBuffer(std::int32_t Width, std::int32_t Height, std::uint32_t*& Bits,
+                   TBitmapInfo& Info);
 
 // Releases a block handed out by PrepareBuffer and sets Bits to null.
 void ReleaseBuffer(std::uint32_t*& Bits);

@@ -9,7 +9,7 @@ constexpr int FpuFaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 
 // The arithmetic error of the user-interface thread's computations.
 class EMathError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -7,7 +7,7 @@
 // The conversion error raised when a text cannot be read as a number. Its message is
 // the one shown to the user (without the final full stop, which the error box adds).
 class EConvertError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -2,7 +2,7 @@
 
 // The one thing a render worker needs of a progress display.
 class TProgressBar {
-public:
+  public:
     virtual ~TProgressBar() = default;
     virtual void SetPosition(int Position) = 0;
 };

@@ -187,4 +187,6 @@ bool CheckSynchronize(int TimeoutMs) {
     return !Taken.empty();
 }
 
-int LiveThreadCount() { return LiveThreads.load(); }
+int LiveThreadCount() {
+    return LiveThreads.load();
+}

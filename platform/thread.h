@@ -8,7 +8,7 @@
 // Resume, asked to stop with Terminate, reaching the user-interface thread only through
 // Synchronize and OnTerminate, and optionally deleting itself when it ends.
 class TThread {
-public:
+  public:
     explicit TThread(bool CreateSuspended);
     virtual ~TThread();
     TThread(const TThread&) = delete;
@@ -26,14 +26,14 @@ public:
     std::function<void(TThread* Sender)> OnTerminate;
     bool FreeOnTerminate = false;
 
-protected:
+  protected:
     virtual void Execute() = 0;
     // The flag behind Terminated, for work that polls it without knowing the thread.
     const std::atomic<bool>& TerminatedFlag() const { return FTerminated; }
     // Runs Method on the user-interface thread; the worker waits until it has run.
     void Synchronize(const std::function<void()>& Method);
 
-private:
+  private:
     void Run(const std::shared_ptr<struct TThreadEnd>& End);
 
     std::atomic<bool> FTerminated{false};

@@ -16,7 +16,7 @@
 const QString ApplicationTitle = QStringLiteral("Spiralux Tessen");
 
 std::function<void(QWidget*, const QString&)> ShowErrorBoxSeam = [](QWidget* Parent,
-                                                                     const QString& Text) {
+                                                                    const QString& Text) {
     QMessageBox Box(QMessageBox::Critical, ApplicationTitle, Text, QMessageBox::Ok, Parent);
     Box.exec();
 };

@@ -46,7 +46,7 @@ template <class F> void Guarded(QWidget* Parent, F&& Handler) {
 
 // Backstop for an error that escapes a handler not wrapped in Guarded.
 class TApplication : public QApplication {
-public:
+  public:
     TApplication(int& Argc, char** Argv);
     bool notify(QObject* Receiver, QEvent* Event) override;
 };

@@ -27,8 +27,7 @@ inline QLabel* NewLabel(QWidget* Parent, const char* Name, QPoint At, const QStr
     return Label;
 }
 
-inline QPushButton* NewButton(QWidget* Parent, const char* Name, QRect Place,
-                              const char* Caption) {
+inline QPushButton* NewButton(QWidget* Parent, const char* Name, QRect Place, const char* Caption) {
     return Named(new QPushButton(QString::fromLatin1(Caption), Parent), Name, Place);
 }
 

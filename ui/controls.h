@@ -13,28 +13,30 @@ class QPainter;
 // A panel: a frame with a lowered bevel and an optional centred caption, drawn
 // behind its children.
 class TPanel : public QFrame {
-public:
+  public:
     explicit TPanel(QWidget* Parent, const QString& Caption = {});
     QString Caption;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* Event) override;
 };
 
 // A paint box: a transparent area whose painting and mouse events are handled by its
 // form. It fills no background, so its parent shows wherever the handler draws nothing.
 class TPaintBox : public QWidget {
-public:
+  public:
     explicit TPaintBox(QWidget* Parent);
 
     std::function<void(QPainter& Canvas)> OnPaint;
     // Drawn after OnPaint, for transient marks such as a rubber band.
     std::function<void(QPainter& Canvas)> OnPaintOverlay;
-    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseDown;
+    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
+        OnMouseDown;
     std::function<void(Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseMove;
-    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseUp;
+    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
+        OnMouseUp;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -44,24 +46,24 @@ protected:
 // A shape: a rectangle filled with BrushColor and outlined in PenColor. Call update()
 // after changing a colour.
 class TShape : public QWidget {
-public:
+  public:
     explicit TShape(QWidget* Parent);
     QColor BrushColor = Qt::white;
     QColor PenColor = Qt::black;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* Event) override;
 };
 
 // The colour dialog: Execute runs it modally through ColorDialogSeam, preset with
 // Color; it returns true when the user confirmed, and Color then holds the choice.
 class TColorDialog : public QObject {
-public:
+  public:
     explicit TColorDialog(QWidget* Owner);
     QColor Color = Qt::black;
     bool Execute();
 
-private:
+  private:
     QWidget* FOwner;
 };
 
@@ -69,14 +71,15 @@ private:
 // gets the row and the item's rectangle; the item's state is not passed, so a selected
 // item looks like any other.
 class TOwnerDrawDelegate : public QAbstractItemDelegate {
-public:
-    TOwnerDrawDelegate(QObject* Parent, int ItemHeight,
-                       std::function<void(QPainter& Canvas, int Index, const QRect& Rect)> OnDrawItem);
+  public:
+    TOwnerDrawDelegate(
+        QObject* Parent, int ItemHeight,
+        std::function<void(QPainter& Canvas, int Index, const QRect& Rect)> OnDrawItem);
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
-private:
+  private:
     int FItemHeight;
     std::function<void(QPainter&, int, const QRect&)> FOnDrawItem;
 };

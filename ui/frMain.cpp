@@ -36,11 +36,11 @@ constexpr int SideColumnWidth = 171;
 
 // The worker reports rows to the Qt progress bar through this adapter.
 class TQtProgressBar : public TProgressBar {
-public:
+  public:
     explicit TQtProgressBar(QProgressBar* Bar) : FBar(Bar) {}
     void SetPosition(int Position) override { FBar->setValue(Position); }
 
-private:
+  private:
     QProgressBar* FBar;
 };
 
@@ -52,12 +52,20 @@ QToolButton* NewSpeedButton(QWidget* Parent, const char* Name, int Left, const Q
     return Button;
 }
 
-const char* const FormulaCaptions[] = {
-    "Mandelbrot (^2)",         "Mandelbrot (^3)",         "Mandelbrot (^4)",
-    "Mandelbrot (^5)",         "Julia (^2)",              "Julia (^3)",
-    "Julia (^4)",              "Julia (^5)",              "Barnsley & Mandelbrot 1",
-    "Barnsley & Mandelbrot 4", "Barnsley & Julia 1",      "Barnsley & Julia 2",
-    "Barnsley & Julia 3",      "Spider"};
+const char* const FormulaCaptions[] = {"Mandelbrot (^2)",
+                                       "Mandelbrot (^3)",
+                                       "Mandelbrot (^4)",
+                                       "Mandelbrot (^5)",
+                                       "Julia (^2)",
+                                       "Julia (^3)",
+                                       "Julia (^4)",
+                                       "Julia (^5)",
+                                       "Barnsley & Mandelbrot 1",
+                                       "Barnsley & Mandelbrot 4",
+                                       "Barnsley & Julia 1",
+                                       "Barnsley & Julia 2",
+                                       "Barnsley & Julia 3",
+                                       "Spider"};
 
 } // namespace
 
@@ -93,8 +101,8 @@ void TForm1::CreateControls() {
     Panel2 = Named(new QWidget, "Panel2", QRect(0, 0, 171, 442));
     PageScroller1->setWidget(Panel2);
 
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("Process"), Panel2), "GroupBox1",
-                      QRect(5, 0, 166, 71));
+    GroupBox1 =
+        Named(new QGroupBox(QStringLiteral("Process"), Panel2), "GroupBox1", QRect(5, 0, 166, 71));
     SpeedButton1 = NewButton(GroupBox1, "SpeedButton1", QRect(10, 15, 66, 22), "Start");
     SpeedButton2 = NewButton(GroupBox1, "SpeedButton2", QRect(90, 15, 66, 22), "Stop");
     SpeedButton2->setEnabled(false);
@@ -129,7 +137,8 @@ void TForm1::CreateControls() {
     GroupBox4 = Named(new QGroupBox(QStringLiteral("Function"), Panel2), "GroupBox4",
                       QRect(5, 296, 166, 85));
     ComboBox2 = Named(new QComboBox(GroupBox4), "ComboBox2", QRect(10, 20, 145, 22));
-    for (const char* Caption : FormulaCaptions) ComboBox2->addItem(QString::fromLatin1(Caption));
+    for (const char* Caption : FormulaCaptions)
+        ComboBox2->addItem(QString::fromLatin1(Caption));
     ComboBox2->setMaxVisibleItems(14);
     QFont Subscript = font();
     Subscript.setPixelSize(9);
@@ -146,8 +155,8 @@ void TForm1::CreateControls() {
     Label10 = NewLabel(GroupBox4, "Label10", QPoint(105, 55), "=");
     Edit8 = NewEdit(GroupBox4, "Edit8", QRect(115, 51, 41, 22), "0");
 
-    GroupBox5 = Named(new QGroupBox(QStringLiteral("Help"), Panel2), "GroupBox5",
-                      QRect(5, 384, 166, 46));
+    GroupBox5 =
+        Named(new QGroupBox(QStringLiteral("Help"), Panel2), "GroupBox5", QRect(5, 384, 166, 46));
     Button2 = NewButton(GroupBox5, "Button2", QRect(10, 15, 66, 22), "Help");
     Button1 = NewButton(GroupBox5, "Button1", QRect(90, 15, 66, 22), "About");
 }
@@ -182,18 +191,23 @@ void TForm1::showEvent(QShowEvent* Event) {
     if (!Event->spontaneous()) Guarded(this, [&] { FormShow(this); });
 }
 
-bool TForm1::Rendering() const { return Builder != nullptr; }
+bool TForm1::Rendering() const {
+    return Builder != nullptr;
+}
 
 void TForm1::FormCreate(QObject*) {
     ImageBitmap = QImage();
     Gradients = BuiltInGradients();
     ComboBox1->clear();
-    for (std::size_t I = 0; I < Gradients.size(); ++I) ComboBox1->addItem(QString());
+    for (std::size_t I = 0; I < Gradients.size(); ++I)
+        ComboBox1->addItem(QString());
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
 }
 
-void TForm1::FormShow(QObject*) { SpeedButton1Click(nullptr); }
+void TForm1::FormShow(QObject*) {
+    SpeedButton1Click(nullptr);
+}
 
 namespace {
 
@@ -206,7 +220,9 @@ std::int32_t ReadIterations(const QLineEdit* Edit) {
     return Iterations;
 }
 
-long double ReadFloat(const QLineEdit* Edit) { return StrToFloat(Edit->text().toStdString()); }
+long double ReadFloat(const QLineEdit* Edit) {
+    return StrToFloat(Edit->text().toStdString());
+}
 
 } // namespace
 
@@ -277,6 +293,7 @@ void TForm1::AbandonRender() {
     bool Ended = false;
     Builder->OnTerminate = [&Ended](TThread*) { Ended = true; };
     Builder->Terminate();
-    while (!Ended) CheckSynchronize(5);
+    while (!Ended)
+        CheckSynchronize(5);
     Builder = nullptr;
 }

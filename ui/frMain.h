@@ -30,7 +30,7 @@ class TThread;
 
 // The main window: parameter boxes, render control, navigation, gradient picker.
 class TForm1 : public QWidget {
-public:
+  public:
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
@@ -115,11 +115,11 @@ public:
     QAction* Drag1 = nullptr;
     QAction* Zoom1 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
-private:
+  private:
     void CreateControls();
     void LayoutSideColumn();
     void ConnectHandlers();

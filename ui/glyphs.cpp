@@ -64,10 +64,14 @@ QIcon TwoFrames(const QPixmap& Enabled, const QPixmap& Disabled) {
 
 int DegreesFor(TArrow Direction) {
     switch (Direction) {
-    case TArrow::Left: return 0;
-    case TArrow::Up: return 90;
-    case TArrow::Right: return 180;
-    case TArrow::Down: return 270;
+    case TArrow::Left:
+        return 0;
+    case TArrow::Up:
+        return 90;
+    case TArrow::Right:
+        return 180;
+    case TArrow::Down:
+        return 270;
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 // Usage: e2e_reference W H FORMULA GRADIENT N XMIN XMAX YMIN YMAX [ROWS]
 // GRADIENT is a built-in gradient's index or a list of stops "POSITION:BBGGRR,...".
 // With ROWS, only the top ROWS rows are rendered and written.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,14 +19,14 @@ namespace {
 
 // Stops the render once the wanted rows are done.
 class TRowLimit : public TProgressBar {
-public:
+  public:
     explicit TRowLimit(int Rows) : FRows(Rows) {}
     TThread* Worker = nullptr;
     void SetPosition(int Position) override {
         if (Position >= FRows) Worker->Terminate();
     }
 
-private:
+  private:
     int FRows;
 };
 
@@ -38,8 +38,8 @@ TGrad ParseGradient(const std::string& Text) {
         const std::size_t Colon = Text.find(':', At);
         const std::size_t Comma = std::min(Text.find(',', At), Text.size());
         Grad.Positions.push_back(std::strtold(Text.substr(At, Colon - At).c_str(), nullptr));
-        Grad.Colors.push_back(
-            static_cast<TColor>(std::stoul(Text.substr(Colon + 1, Comma - Colon - 1), nullptr, 16)));
+        Grad.Colors.push_back(static_cast<TColor>(
+            std::stoul(Text.substr(Colon + 1, Comma - Colon - 1), nullptr, 16)));
         At = Comma + 1;
     }
     return Grad;
@@ -49,7 +49,8 @@ TGrad ParseGradient(const std::string& Text) {
 
 int main(int argc, char** argv) {
     if (argc < 10) {
-        std::fprintf(stderr, "usage: %s W H FORMULA GRADIENT N XMIN XMAX YMIN YMAX [ROWS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s W H FORMULA GRADIENT N XMIN XMAX YMIN YMAX [ROWS]\n",
+                     argv[0]);
         return 2;
     }
     const int W = std::atoi(argv[1]);
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     const TGrad Gradient = ParseGradient(argv[4]);
     const int N = std::atoi(argv[5]);
     long double View[4];
-    for (int I = 0; I < 4; ++I) View[I] = std::strtold(argv[6 + I], nullptr);
+    for (int I = 0; I < 4; ++I)
+        View[I] = std::strtold(argv[6 + I], nullptr);
     const int Rows = argc > 10 ? std::atoi(argv[10]) : H;
 
     std::uint32_t* Bits = nullptr;
@@ -66,14 +68,14 @@ int main(int argc, char** argv) {
     PrepareBuffer(W, H, Bits, Info);
     TRowLimit Limit(Rows);
     bool Ended = false;
-    auto* Worker = new TFrBuilder(true, Bits, Info, Gradient,
-                                  Formulas.at(Formula), &Limit, N, View[0], View[1], View[2],
-                                  View[3], 0, 0);
+    auto* Worker = new TFrBuilder(true, Bits, Info, Gradient, Formulas.at(Formula), &Limit, N,
+                                  View[0], View[1], View[2], View[3], 0, 0);
     Limit.Worker = Worker;
     Worker->OnTerminate = [&Ended](TThread*) { Ended = true; };
     Worker->FreeOnTerminate = true;
     Worker->Resume();
-    while (!Ended) CheckSynchronize(100);
+    while (!Ended)
+        CheckSynchronize(100);
 
     std::printf("P6\n%d %d\n255\n", W, Rows);
     std::vector<unsigned char> Line(static_cast<std::size_t>(W) * 3);

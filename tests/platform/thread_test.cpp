@@ -13,7 +13,7 @@ namespace {
 
 // A worker whose work is a test-supplied function.
 class TTestThread : public TThread {
-public:
+  public:
     explicit TTestThread(std::function<void(TTestThread&)> Work, bool CreateSuspended = true)
         : TThread(CreateSuspended), FWork(std::move(Work)) {}
     ~TTestThread() override {
@@ -22,16 +22,17 @@ public:
     }
     using TThread::Synchronize;
 
-protected:
+  protected:
     void Execute() override { FWork(*this); }
 
-private:
+  private:
     std::function<void(TTestThread&)> FWork;
 };
 
 // Serves queued calls on this (the "user-interface") thread until Done holds.
 void ServeUntil(const std::function<bool()>& Done) {
-    while (!Done()) CheckSynchronize(50);
+    while (!Done())
+        CheckSynchronize(50);
 }
 
 struct TEnd {
@@ -52,11 +53,12 @@ TTestThread* StartSelfFreeing(std::function<void(TTestThread&)> Work, TEnd& End)
 // Every test starts and ends with no worker alive: a self-freeing worker deletes
 // itself just after its OnTerminate has run, a moment after the test has seen it.
 class ThreadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { WaitUntilNoThreads(); }
     void TearDown() override { WaitUntilNoThreads(); }
     static void WaitUntilNoThreads() {
-        while (LiveThreadCount() != 0) std::this_thread::yield();
+        while (LiveThreadCount() != 0)
+            std::this_thread::yield();
     }
 };
 
@@ -65,8 +67,8 @@ protected:
 TEST_F(ThreadTest, ExecuteRunsOnWorkerAndOnTerminateOnCaller) {
     std::atomic<std::thread::id> ExecutedOn;
     TEnd End;
-    TTestThread* Thread = StartSelfFreeing(
-        [&](TTestThread&) { ExecutedOn = std::this_thread::get_id(); }, End);
+    TTestThread* Thread =
+        StartSelfFreeing([&](TTestThread&) { ExecutedOn = std::this_thread::get_id(); }, End);
     EXPECT_EQ(LiveThreadCount(), 1);
     Thread->Resume();
     ServeUntil([&] { return End.Calls > 0; });
@@ -124,11 +126,13 @@ TEST_F(ThreadTest, TerminateIsSeenByRunningWorker) {
     TTestThread* Thread = StartSelfFreeing(
         [&](TTestThread& Self) {
             Running = true;
-            while (!Self.Terminated()) std::this_thread::yield();
+            while (!Self.Terminated())
+                std::this_thread::yield();
         },
         End);
     Thread->Resume();
-    while (!Running) std::this_thread::yield();
+    while (!Running)
+        std::this_thread::yield();
     Thread->Terminate();
     ServeUntil([&] { return End.Calls > 0; });
     EXPECT_EQ(End.Calls, 1);
@@ -143,8 +147,7 @@ TEST_F(ThreadTest, WakeMainThreadIsCalledForEveryQueuedCall) {
     std::atomic<int> Wakes{0};
     WakeMainThread = [&] { ++Wakes; };
     TEnd End;
-    TTestThread* Thread =
-        StartSelfFreeing([](TTestThread& Self) { Self.Synchronize([] {}); }, End);
+    TTestThread* Thread = StartSelfFreeing([](TTestThread& Self) { Self.Synchronize([] {}); }, End);
     Thread->Resume();
     ServeUntil([&] { return End.Calls > 0; });
     WaitUntilNoThreads(); // the worker reads the hook after queueing
@@ -157,11 +160,13 @@ TEST_F(ThreadTest, DeletingARunningThreadStopsAndWaitsForIt) {
     std::atomic<int> Ends{0};
     auto* Thread = new TTestThread([&](TTestThread& Self) {
         Running = true;
-        while (!Self.Terminated()) Self.Synchronize([] {});
+        while (!Self.Terminated())
+            Self.Synchronize([] {});
     });
     Thread->OnTerminate = [&](TThread*) { ++Ends; };
     Thread->Resume();
-    while (!Running) std::this_thread::yield();
+    while (!Running)
+        std::this_thread::yield();
     delete Thread; // must neither hang nor leave the worker touching the object
     EXPECT_EQ(Ends.load(), 1);
     EXPECT_EQ(LiveThreadCount(), 0);

@@ -22,7 +22,9 @@ void UiTest::SetUp() {
     StartProgram();
 }
 
-void UiTest::TearDown() { ShutdownProgram(); }
+void UiTest::TearDown() {
+    ShutdownProgram();
+}
 
 bool UiTest::WaitUntil(const std::function<bool()>& Done, int TimeoutMs) {
     QElapsedTimer Clock;

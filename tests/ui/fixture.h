@@ -14,7 +14,7 @@
 // and opened links are recorded, the keyboard state and the colour dialog's answer are
 // the test's to set.
 class UiTest : public ::testing::Test {
-public:
+  public:
     // Serves events (the workers' queued calls among them) until Done holds; false
     // after TimeoutMs.
     static bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 30000);
@@ -23,7 +23,7 @@ public:
     // Shows the main window (which starts the first render) and waits for the render.
     void ShowMainWindowAndWait();
 
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -32,14 +32,13 @@ QImage EngineRender(int W, int H, int Formula, const TGrad& Grad, std::int32_t N
     TBitmapInfo Info;
     PrepareBuffer(W, H, Bits, Info);
     bool Ended = false;
-    auto* Worker = new TFrBuilder(true, Bits, Info, Grad, Formulas[Formula], nullptr, N, XMin,
-                                  XMax, YMin, YMax, X0, Y0);
+    auto* Worker = new TFrBuilder(true, Bits, Info, Grad, Formulas[Formula], nullptr, N, XMin, XMax,
+                                  YMin, YMax, X0, Y0);
     Worker->OnTerminate = [&Ended](TThread*) { Ended = true; };
     Worker->FreeOnTerminate = true;
     Worker->Resume();
     EXPECT_TRUE(UiTest::WaitUntil([&] { return Ended; }));
-    QImage Picture = QImage(reinterpret_cast<const uchar*>(Bits), W, H, W * 4,
-                            QImage::Format_RGB32)
+    QImage Picture = QImage(reinterpret_cast<const uchar*>(Bits), W, H, W * 4, QImage::Format_RGB32)
                          .mirrored(false, true); // Qt's own flip, to check ours
     ReleaseBuffer(Bits);
     return Picture;
@@ -67,26 +66,46 @@ TEST_F(MainWindowTest, StartsWithDefaultControls) {
         QString Actual, Expected;
     };
     const Text Texts[] = {
-        {Form1->SpeedButton1->text(), "Start"},   {Form1->SpeedButton2->text(), "Stop"},
-        {Form1->SpeedButton9->text(), "Edit..."}, {Form1->SpeedButton10->text(), "New..."},
-        {Form1->Button2->text(), "Help"},         {Form1->Button1->text(), "About"},
-        {Form1->GroupBox1->title(), "Process"},   {Form1->GroupBox2->title(), "Parameters"},
-        {Form1->GroupBox3->title(), "Gradient"},  {Form1->GroupBox4->title(), "Function"},
-        {Form1->GroupBox5->title(), "Help"},      {Form1->Edit1->text(), "-2"},
-        {Form1->Edit2->text(), "2"},              {Form1->Edit3->text(), "-2"},
-        {Form1->Edit4->text(), "2"},              {Form1->Edit9->text(), "100"},
-        {Form1->Edit7->text(), "0"},              {Form1->Edit8->text(), "0"},
+        {Form1->SpeedButton1->text(), "Start"},
+        {Form1->SpeedButton2->text(), "Stop"},
+        {Form1->SpeedButton9->text(), "Edit..."},
+        {Form1->SpeedButton10->text(), "New..."},
+        {Form1->Button2->text(), "Help"},
+        {Form1->Button1->text(), "About"},
+        {Form1->GroupBox1->title(), "Process"},
+        {Form1->GroupBox2->title(), "Parameters"},
+        {Form1->GroupBox3->title(), "Gradient"},
+        {Form1->GroupBox4->title(), "Function"},
+        {Form1->GroupBox5->title(), "Help"},
+        {Form1->Edit1->text(), "-2"},
+        {Form1->Edit2->text(), "2"},
+        {Form1->Edit3->text(), "-2"},
+        {Form1->Edit4->text(), "2"},
+        {Form1->Edit9->text(), "100"},
+        {Form1->Edit7->text(), "0"},
+        {Form1->Edit8->text(), "0"},
         {Form1->Panel1->Caption, "Click Start button to build fractal"},
     };
-    for (const Text& T : Texts) EXPECT_EQ(T.Actual, T.Expected);
+    for (const Text& T : Texts)
+        EXPECT_EQ(T.Actual, T.Expected);
 
-    const QStringList Formulas = {"Mandelbrot (^2)", "Mandelbrot (^3)", "Mandelbrot (^4)",
-                                  "Mandelbrot (^5)", "Julia (^2)", "Julia (^3)", "Julia (^4)",
-                                  "Julia (^5)", "Barnsley & Mandelbrot 1",
-                                  "Barnsley & Mandelbrot 4", "Barnsley & Julia 1",
-                                  "Barnsley & Julia 2", "Barnsley & Julia 3", "Spider"};
+    const QStringList Formulas = {"Mandelbrot (^2)",
+                                  "Mandelbrot (^3)",
+                                  "Mandelbrot (^4)",
+                                  "Mandelbrot (^5)",
+                                  "Julia (^2)",
+                                  "Julia (^3)",
+                                  "Julia (^4)",
+                                  "Julia (^5)",
+                                  "Barnsley & Mandelbrot 1",
+                                  "Barnsley & Mandelbrot 4",
+                                  "Barnsley & Julia 1",
+                                  "Barnsley & Julia 2",
+                                  "Barnsley & Julia 3",
+                                  "Spider"};
     ASSERT_EQ(Form1->ComboBox2->count(), Formulas.size());
-    for (int I = 0; I < Formulas.size(); ++I) EXPECT_EQ(Form1->ComboBox2->itemText(I), Formulas[I]);
+    for (int I = 0; I < Formulas.size(); ++I)
+        EXPECT_EQ(Form1->ComboBox2->itemText(I), Formulas[I]);
     EXPECT_EQ(Form1->ComboBox2->currentIndex(), 0);
     EXPECT_EQ(Form1->ComboBox1->count(), 2);
     EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
@@ -118,7 +137,8 @@ TEST_F(MainWindowTest, ProgressFollowsEveryRowInOrder) {
     QSignalSpy Progress(Form1->ProgressBar1, &QProgressBar::valueChanged);
     ShowMainWindowAndWait();
     ASSERT_EQ(Progress.count(), 436); // rows 1..435, then back to 0
-    for (int Row = 1; Row <= 435; ++Row) EXPECT_EQ(Progress[Row - 1][0].toInt(), Row);
+    for (int Row = 1; Row <= 435; ++Row)
+        EXPECT_EQ(Progress[Row - 1][0].toInt(), Row);
     EXPECT_EQ(Progress[435][0].toInt(), 0);
 }
 
@@ -168,10 +188,12 @@ TEST_F(MainWindowTest, StopKeepsFinishedTopRowsAndBlackBelow) {
         return true;
     };
     int Finished = 0;
-    while (Finished < 435 && RowIs(Finished, qRgb(255, 255, 255))) ++Finished;
+    while (Finished < 435 && RowIs(Finished, qRgb(255, 255, 255)))
+        ++Finished;
     EXPECT_GE(Finished, 2);
     EXPECT_LT(Finished, 435);
-    for (int Row = Finished; Row < 435; ++Row) ASSERT_TRUE(RowIs(Row, qRgb(0, 0, 0))) << Row;
+    for (int Row = Finished; Row < 435; ++Row)
+        ASSERT_TRUE(RowIs(Row, qRgb(0, 0, 0))) << Row;
 }
 
 TEST_F(MainWindowTest, UnreadableBoxesShowTheErrorAndKeepThePicture) {
@@ -238,7 +260,8 @@ TEST_F(MainWindowTest, PictureIsCentredWithTheOddPixelClippedRightAndBottom) {
         SCOPED_TRACE(C.Picture.width());
         ImageBitmap = QImage(C.Picture, QImage::Format_RGB32);
         for (int Y = 0; Y < C.Picture.height(); ++Y)
-            for (int X = 0; X < C.Picture.width(); ++X) ImageBitmap.setPixel(X, Y, qRgb(X % 256, Y % 256, X / 256 * 16 + Y / 256));
+            for (int X = 0; X < C.Picture.width(); ++X)
+                ImageBitmap.setPixel(X, Y, qRgb(X % 256, Y % 256, X / 256 * 16 + Y / 256));
         QImage Canvas(Form1->PaintBox1->size(), QImage::Format_RGB32);
         Canvas.fill(Qt::gray);
         {
