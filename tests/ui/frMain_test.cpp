@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -301,4 +303,41 @@ TEST_F(MainWindowTest, ClosingDuringARenderStopsItWithoutTouchingReleasedState) 
     ShutdownProgram(); // must neither hang nor leave the worker running
     EXPECT_TRUE(WaitUntil([] { return LiveThreadCount() == 0; }));
     StartProgram(); // for TearDown
+}
+
+TEST_F(MainWindowTest, PaintAreaFollowsTheWindowAndTheSideColumnScrolls) {
+    struct Case {
+        QSize Window;
+        QRect Panel1, PageScroller1;
+    };
+    const Case Cases[] = {
+        {{667, 447}, {5, 5, 488, 437}, {495, 5, 171, 442}},
+        {{900, 600}, {5, 5, 721, 590}, {728, 5, 171, 595}},
+        {{400, 300}, {5, 5, 221, 290}, {228, 5, 171, 295}},
+    };
+    Form1->show();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Window.width());
+        Form1->resize(C.Window);
+        EXPECT_EQ(Form1->Panel1->geometry(), C.Panel1);
+        EXPECT_EQ(Form1->PaintBox1->geometry(),
+                  QRect(1, 1, C.Panel1.width() - 2, C.Panel1.height() - 2));
+        EXPECT_EQ(Form1->PageScroller1->geometry(), C.PageScroller1);
+        // The side column keeps its full height and scrolls when the window is too short.
+        EXPECT_EQ(Form1->Panel2->height(), 442);
+        EXPECT_EQ(Form1->PageScroller1->verticalScrollBar()->maximum() > 0,
+                  C.PageScroller1.height() < 442);
+    }
+    ASSERT_TRUE(WaitForRenderEnd());
+}
+
+TEST_F(MainWindowTest, ResizingDuringARenderKeepsThePictureSizeOfItsStart) {
+    MakeSlowRender();
+    Form1->show();
+    ASSERT_TRUE(Form1->Rendering());
+    Form1->resize(900, 600);
+    Form1->SpeedButton2Click(nullptr);
+    ASSERT_TRUE(WaitForRenderEnd());
+    EXPECT_EQ(ImageBitmap.size(), QSize(486, 435));
+    EXPECT_EQ(Form1->PaintBox1->size(), QSize(719, 588));
 }
