@@ -7,8 +7,9 @@
 #include "platform/fpu.h"
 
 namespace {
-// Scratch rows per thread: enough to ride out a few slow rows without stalling.
-constexpr int SlotsPerThread = 4;
+// Scratch rows per thread: enough to keep the helpers busy while the worker waits for
+// the user-interface thread to show each row's progress, and to ride out slow rows.
+constexpr int SlotsPerThread = 16;
 // About 20 microseconds of polling before the worker sleeps on a row.
 constexpr int SpinsBeforeSleep = 2000;
 
