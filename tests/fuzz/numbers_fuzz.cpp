@@ -19,7 +19,8 @@ namespace {
 }
 
 // The text of a finite value reads back to a value whose own text is the same, and
-// differs from the original by at most half a unit in the 15th significant digit.
+// differs from the original by at most half a unit in the 15th significant digit, plus
+// the rounding of the text's own value to 80 bits.
 void CheckRoundTrip(long double Value) {
     if (!std::isfinite(Value)) return;
     const std::string Text = FormatCoordinate(Value);
@@ -31,7 +32,8 @@ void CheckRoundTrip(long double Value) {
     }
     if (FormatCoordinate(Back) != Text) Fail("text does not read back to itself", Text, Value);
     const long double Error = std::fabs(Back - Value);
-    if (Error > std::fabs(Value) * 5.000001e-15L && Error > 0x1p-16445L)
+    const long double Ulp = std::fabs(std::nextafter(Back, 0.0L) - Back);
+    if (Error > std::fabs(Value) * 5e-15L + Ulp && Error > 0x1p-16445L)
         Fail("text is not within 15 digits of the value", Text, Value);
 }
 
