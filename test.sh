@@ -41,7 +41,7 @@ echo "== Fuzzing the number texts (short run)"
 CC=clang CXX=clang++ configure build-fuzz -DSPIRALUX_BUILD_FUZZ=ON -DSPIRALUX_BUILD_UI=OFF \
     -DSPIRALUX_BUILD_BENCH=OFF -DSPIRALUX_SANITIZE=address,undefined
 rm -rf build-fuzz/corpus && cp -r tests/fuzz/corpus build-fuzz/corpus
-if ! build-fuzz/numbers_fuzz -runs=300000 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus \
+if ! build-fuzz/numbers_fuzz -runs=300000 -seed=1 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus \
     >build-fuzz/fuzz.log 2>&1; then
     tail -n 40 build-fuzz/fuzz.log
     exit 1
