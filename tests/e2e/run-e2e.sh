@@ -108,11 +108,7 @@ editor=$(find_window "Gradient Nimbrel")
 eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
 xdotool mousemove $((EX + 255 + 53)) $((EY + 190 + 12)) click 1
 xdotool mousemove $((EX + 365 + 52)) $((EY + 190 + 12)) click 1
-for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^Gradient Nimbrel$' 2>/dev/null)" ] && break
-    sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name '^Gradient Nimbrel$' 2>/dev/null)" ] || fail "OK did not close the editor"
+window_gone "Gradient Nimbrel" || fail "OK did not close the editor"
 click_at $start_button
 edited="0:000000,0.25:00007F,0.5:0000FF,0.99:00FFFF,1:000000"
 "$reference" "$paint_w" "$paint_h" 0 "$edited" 100 -1.17695473251029 -0.353909465020576 \
@@ -142,11 +138,7 @@ for _ in $(seq 100); do
 done
 [ "$changes" -ge 3 ] || fail "the About slideshow showed no changing pictures"
 xdotool mousemove $((AX + 109 + 52)) $((AY + 398 + 12)) click 1
-for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^About\.\.\.$' 2>/dev/null)" ] && break
-    sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name '^About\.\.\.$' 2>/dev/null)" ] || fail "OK did not close About"
+window_gone "About\.\.\." || fail "OK did not close About"
 type_into $iterations_box 60
 click_at $start_button
 "$reference" "$paint_w" "$paint_h" 0 "$edited" 60 -1.17695473251029 -0.353909465020576 \

@@ -38,3 +38,10 @@ find_window() { # exact title
     echo "$id"
 }
 
+window_gone() { # exact title (a regular expression): true once no such window shows
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
