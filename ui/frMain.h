@@ -125,6 +125,7 @@ class TForm1 : public QWidget {
     void ConnectHandlers();
     // Installed by the navigation and picker units.
     void SetupNavigation();
+    void PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax);
     void SetupGradientPicker();
     // Stops a running render and waits for its end, without showing its picture.
     void AbandonRender();

@@ -116,6 +116,13 @@ void OrderCorners() {
 
 } // namespace
 
+// A pan button moves one axis by a fifth of its length and renders when Shift is down.
+void TForm1::PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax) {
+    const TAxis Axis = ReadAxis(MinEdit, MaxEdit);
+    WriteAxis(MinEdit, MaxEdit, FpuChecked([&] { return PanAxis(Axis, TowardMax); }));
+    if (ShiftDown()) SpeedButton1Click(nullptr);
+}
+
 void TForm1::SetupNavigation() {
     // A new window starts a fresh gesture state, as the unit's state was at load.
     DragMode = true;
@@ -176,27 +183,16 @@ void TForm1::SetupNavigation() {
 }
 
 void TForm1::SpeedButton3Click(QObject*) {
-    const TAxis X = ReadAxis(Edit1, Edit2);
-    WriteAxis(Edit1, Edit2, FpuChecked([&] { return PanAxis(X, true); }));
-    if (ShiftDown()) SpeedButton1Click(nullptr);
+    PanButton(Edit1, Edit2, true);
 }
-
 void TForm1::SpeedButton4Click(QObject*) {
-    const TAxis X = ReadAxis(Edit1, Edit2);
-    WriteAxis(Edit1, Edit2, FpuChecked([&] { return PanAxis(X, false); }));
-    if (ShiftDown()) SpeedButton1Click(nullptr);
+    PanButton(Edit1, Edit2, false);
 }
-
 void TForm1::SpeedButton5Click(QObject*) {
-    const TAxis Y = ReadAxis(Edit3, Edit4);
-    WriteAxis(Edit3, Edit4, FpuChecked([&] { return PanAxis(Y, true); }));
-    if (ShiftDown()) SpeedButton1Click(nullptr);
+    PanButton(Edit3, Edit4, true);
 }
-
 void TForm1::SpeedButton6Click(QObject*) {
-    const TAxis Y = ReadAxis(Edit3, Edit4);
-    WriteAxis(Edit3, Edit4, FpuChecked([&] { return PanAxis(Y, false); }));
-    if (ShiftDown()) SpeedButton1Click(nullptr);
+    PanButton(Edit3, Edit4, false);
 }
 
 void TForm1::SpeedButton7Click(QObject*) {

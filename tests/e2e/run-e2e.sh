@@ -95,8 +95,9 @@ echo "e2e: Start renders again after Stop"
 xdotool mousemove $((paint_x + 100)) $((paint_y + 50)) mousedown 1 \
     mousemove $((paint_x + 150)) $((paint_y + 100)) mousemove $((paint_x + 200)) $((paint_y + 150)) \
     mouseup 1
-"$reference" "$paint_w" "$paint_h" 0 0 100 -1.17695473251029 -0.353909465020576 \
-    -1.54022988505747 -0.620689655172414 >"$work/zoomed.ppm"
+# The boxes then hold the rectangle's view, as the program writes it.
+zoomed_view="-1.17695473251029 -0.353909465020576 -1.54022988505747 -0.620689655172414"
+"$reference" "$paint_w" "$paint_h" 0 0 100 $zoomed_view >"$work/zoomed.ppm"
 wait_for_picture "$work/zoomed.ppm" "$paint_h" "render after the rubber-band zoom"
 echo "e2e: a rubber-band zoom renders the rectangle's view"
 
@@ -111,8 +112,7 @@ xdotool mousemove $((EX + 365 + 52)) $((EY + 190 + 12)) click 1
 window_gone "Gradient Nimbrel" || fail "OK did not close the editor"
 click_at $start_button
 edited="0:000000,0.25:00007F,0.5:0000FF,0.99:00FFFF,1:000000"
-"$reference" "$paint_w" "$paint_h" 0 "$edited" 100 -1.17695473251029 -0.353909465020576 \
-    -1.54022988505747 -0.620689655172414 >"$work/edited.ppm"
+"$reference" "$paint_w" "$paint_h" 0 "$edited" 100 $zoomed_view >"$work/edited.ppm"
 wait_for_picture "$work/edited.ppm" "$paint_h" "render with the edited gradient"
 echo "e2e: a stop added in the editor colours the next render"
 
@@ -141,8 +141,7 @@ xdotool mousemove $((AX + 109 + 52)) $((AY + 398 + 12)) click 1
 window_gone "About\.\.\." || fail "OK did not close About"
 type_into $iterations_box 60
 click_at $start_button
-"$reference" "$paint_w" "$paint_h" 0 "$edited" 60 -1.17695473251029 -0.353909465020576 \
-    -1.54022988505747 -0.620689655172414 >"$work/after-about.ppm"
+"$reference" "$paint_w" "$paint_h" 0 "$edited" 60 $zoomed_view >"$work/after-about.ppm"
 wait_for_picture "$work/after-about.ppm" "$paint_h" "render after About"
 echo "e2e: About plays its slideshow, closes, and the main window renders on"
 
