@@ -31,6 +31,16 @@ inline QPushButton* NewButton(QWidget* Parent, const char* Name, QRect Place, co
     return Named(new QPushButton(QString::fromLatin1(Caption), Parent), Name, Place);
 }
 
+// Every text the program writes into an edit box goes through here: the box then shows
+// the start of its text (a sign and the leading digits), with the cursor before the
+// first character, rather than its end. What the user types is left alone.
+inline void SetEditText(QLineEdit* Edit, const QString& Text) {
+    Edit->setText(Text);
+    Edit->setCursorPosition(0);
+}
+
 inline QLineEdit* NewEdit(QWidget* Parent, const char* Name, QRect Place, const char* Text) {
-    return Named(new QLineEdit(QString::fromLatin1(Text), Parent), Name, Place);
+    auto* Edit = Named(new QLineEdit(Parent), Name, Place);
+    SetEditText(Edit, QString::fromLatin1(Text));
+    return Edit;
 }

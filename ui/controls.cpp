@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ui/application.h"
+#include "ui/devicePixels.h"
 
 TPanel::TPanel(QWidget* Parent, const QString& Caption) : QFrame(Parent), Caption(Caption) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -24,8 +25,24 @@ TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {
     setMouseTracking(true);
 }
 
+qreal TPaintBox::PixelRatio() const {
+    return DevicePixels ? devicePixelRatioF() : 1.0;
+}
+
+QSize TPaintBox::PixelSize() const {
+    return ToDevicePixels(size(), PixelRatio());
+}
+
+QPoint TPaintBox::PointerPixel(QPointF Logical) const {
+    return ToDevicePixels(Logical, PixelRatio());
+}
+
 void TPaintBox::paintEvent(QPaintEvent*) {
     QPainter Canvas(this);
+    // One unit of the canvas becomes one device pixel: pictures drawn at whole units
+    // land 1:1 on the screen's pixels.
+    const qreal Ratio = PixelRatio();
+    if (Ratio != 1.0) Canvas.scale(1.0 / Ratio, 1.0 / Ratio);
     if (OnPaint) OnPaint(Canvas);
     if (OnPaintOverlay) OnPaintOverlay(Canvas);
 }
@@ -34,21 +51,21 @@ void TPaintBox::paintEvent(QPaintEvent*) {
 // receiving moves and its release outside the box, whichever button began it.
 void TPaintBox::mousePressEvent(QMouseEvent* Event) {
     if (OnMouseDown) {
-        QPoint P = Event->position().toPoint();
+        const QPoint P = PointerPixel(Event->position());
         OnMouseDown(Event->button(), Event->modifiers(), P.x(), P.y());
     }
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* Event) {
     if (OnMouseMove) {
-        QPoint P = Event->position().toPoint();
+        const QPoint P = PointerPixel(Event->position());
         OnMouseMove(Event->modifiers(), P.x(), P.y());
     }
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
     if (OnMouseUp) {
-        QPoint P = Event->position().toPoint();
+        const QPoint P = PointerPixel(Event->position());
         OnMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
     }
 }

@@ -19,6 +19,7 @@
 #include "ui/bitmap.h"
 #include "ui/controlFactory.h"
 #include "ui/controls.h"
+#include "ui/devicePixels.h"
 #include "ui/frMain.h"
 
 TForm3* Form3 = nullptr;
@@ -236,7 +237,9 @@ void TForm3::StartSequence() {
 }
 
 void TForm3::StartRender() {
-    PrepareBuffer(Image1->width(), Image1->height(), SlidePixelBuffer, SlideBitmapInfo);
+    // At the picture's size in device pixels, to be shown 1:1.
+    const QSize Pixels = ToDevicePixels(Image1->size(), Image1->devicePixelRatioF());
+    PrepareBuffer(Pixels.width(), Pixels.height(), SlidePixelBuffer, SlideBitmapInfo);
     // No progress bar: the worker never waits for this thread while it renders.
     auto* Worker = new TFrBuilder(true, SlidePixelBuffer, SlideBitmapInfo, CopyGrad(SlideGrad),
                                   SlideFormula, nullptr, SlideIterations, SlideView.XMin,
@@ -253,12 +256,13 @@ void TForm3::Term(TThread*) {
     const std::int32_t H = SlideBitmapInfo.biHeight;
     ReseedSlideRandom();
     std::optional<TPixelPlace> Place = ChooseBrightPixel(SlidePixelBuffer, W, H);
-    Image2->setPixmap(QPixmap::fromImage(PictureOfBuffer(SlidePixelBuffer, SlideBitmapInfo)));
+    QImage Picture = PictureOfBuffer(SlidePixelBuffer, SlideBitmapInfo);
+    Picture.setDevicePixelRatio(Image1->devicePixelRatioF());
+    Image2->setPixmap(QPixmap::fromImage(Picture));
     if (Place) {
         try {
-            SlideView = FpuChecked([&] {
-                return NextSlideView(SlideView, *Place, Image1->width(), Image1->height());
-            });
+            // The chosen place is a pixel of the picture as rendered, in device pixels.
+            SlideView = FpuChecked([&] { return NextSlideView(SlideView, *Place, W, H); });
         } catch (const EMathError&) {
             Place.reset();
         }

@@ -275,14 +275,21 @@ int TForm2::StopAtX(int X) const {
     return -1;
 }
 
+// The triangle (X, 0), (X + 4, H - 1), (X - 4, H - 1), row by row: each row's outline
+// pixels lie on the two slanted edges, the bottom row is all outline, so the base spans
+// the 9 columns X - 4 to X + 4 and the apex is the single pixel (X, 0).
 void TForm2::DrawStopMarker(int X, TColor Fill) {
     {
         QPainter Canvas(&MarkerCanvas);
-        Canvas.setPen(Qt::black);
-        Canvas.setBrush(QColorOf(Fill));
         const int H = PaintBox2->height();
-        const QPoint Vertices[] = {{X, 0}, {X + 4, H - 1}, {X - 4, H - 1}};
-        Canvas.drawPolygon(Vertices, 3);
+        for (int Row = 0; Row < H; ++Row) {
+            // The half width rounded to the nearest column (halves up), 0 at the apex
+            // and 4 at the base.
+            const int Half = H > 1 ? (8 * Row + (H - 1)) / (2 * (H - 1)) : 4;
+            Canvas.fillRect(X - Half, Row, 2 * Half + 1, 1, Qt::black);
+            if (Row < H - 1 && Half > 0)
+                Canvas.fillRect(X - Half + 1, Row, 2 * Half - 1, 1, QColorOf(Fill));
+        }
     }
     if (!PaintingMarkers) PaintBox2->repaint();
 }
@@ -322,7 +329,7 @@ void TForm2::PaintBox2Paint(QObject*) {
 void TForm2::ListBox1Click(QObject*) {
     SelectedStop = -1;
     HoverStop = -1;
-    Edit1->setText(QString());
+    SetEditText(Edit1, QString());
     Label4->hide();
     Shape1->BrushColor = Qt::white;
     Shape1->PenColor = Qt::white;
@@ -345,7 +352,7 @@ void TForm2::ShowStop(int Stop) {
     const auto I = static_cast<std::size_t>(Stop);
     Edit1->setReadOnly(Stop == 0 || Stop == StopCount(CurrentGrad()) - 1);
     // For an inner stop the text passes through Edit1Change, which may move the stop.
-    Edit1->setText(PositionText(CurrentGrad()->Positions[I]));
+    SetEditText(Edit1, PositionText(CurrentGrad()->Positions[I]));
     ShowSwatch(CurrentGrad()->Colors[I]);
 }
 
@@ -390,7 +397,7 @@ void TForm2::PaintBox2MouseMove(QObject*, Qt::KeyboardModifiers, int X, int) {
             P[S] = T;
         PaintBox1->repaint();
         RepaintMarkersNow();
-        Edit1->setText(PositionText(P[S]));
+        SetEditText(Edit1, PositionText(P[S]));
         return;
     }
     const int H = StopAtX(X);

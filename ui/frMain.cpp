@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -21,6 +20,9 @@
 #include "ui/controlFactory.h"
 #include "ui/controls.h"
 #include "ui/glyphs.h"
+#include "ui/groupBoxStyle.h"
+#include "ui/pageScroller.h"
+#include "ui/wheelGuard.h"
 
 TForm1* Form1 = nullptr;
 std::vector<TGrad> Gradients;
@@ -94,15 +96,13 @@ void TForm1::CreateControls() {
     Panel1 = Named(new TPanel(this, QStringLiteral("Click Start button to build fractal")),
                    "Panel1", QRect(5, 5, 488, 437));
     PaintBox1 = Named(new TPaintBox(Panel1), "PaintBox1", QRect(1, 1, 486, 435));
+    PaintBox1->DevicePixels = true;
 
-    PageScroller1 = Named(new QScrollArea(this), "PageScroller1", QRect(495, 5, 171, 442));
-    PageScroller1->setFrameShape(QFrame::NoFrame);
-    PageScroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageScroller1 = Named(new TPageScroller(this), "PageScroller1", QRect(495, 5, 171, 442));
     Panel2 = Named(new QWidget, "Panel2", QRect(0, 0, 171, 442));
-    PageScroller1->setWidget(Panel2);
+    PageScroller1->SetControl(Panel2);
 
-    GroupBox1 =
-        Named(new QGroupBox(QStringLiteral("Process"), Panel2), "GroupBox1", QRect(5, 0, 166, 71));
+    GroupBox1 = NewGroupBox(Panel2, "GroupBox1", QRect(5, 0, 166, 71), "Process");
     SpeedButton1 = NewButton(GroupBox1, "SpeedButton1", QRect(10, 15, 66, 22), "Start");
     SpeedButton2 = NewButton(GroupBox1, "SpeedButton2", QRect(90, 15, 66, 22), "Stop");
     SpeedButton2->setEnabled(false);
@@ -111,8 +111,7 @@ void TForm1::CreateControls() {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    GroupBox2 = Named(new QGroupBox(QStringLiteral("Parameters"), Panel2), "GroupBox2",
-                      QRect(5, 75, 166, 136));
+    GroupBox2 = NewGroupBox(Panel2, "GroupBox2", QRect(5, 75, 166, 136), "Parameters");
     Label1 = NewLabel(GroupBox2, "Label1", QPoint(10, 20), "X:");
     Edit1 = NewEdit(GroupBox2, "Edit1", QRect(25, 17, 56, 22), "-2");
     Edit2 = NewEdit(GroupBox2, "Edit2", QRect(100, 17, 56, 22), "2");
@@ -128,18 +127,18 @@ void TForm1::CreateControls() {
     SpeedButton7 = NewSpeedButton(GroupBox2, "SpeedButton7", 110, MagnifierGlyph(true));
     SpeedButton8 = NewSpeedButton(GroupBox2, "SpeedButton8", 135, MagnifierGlyph(false));
 
-    GroupBox3 = Named(new QGroupBox(QStringLiteral("Gradient"), Panel2), "GroupBox3",
-                      QRect(5, 215, 166, 81));
+    GroupBox3 = NewGroupBox(Panel2, "GroupBox3", QRect(5, 215, 166, 81), "Gradient");
     ComboBox1 = Named(new QComboBox(GroupBox3), "ComboBox1", QRect(10, 20, 146, 22));
     SpeedButton9 = NewButton(GroupBox3, "SpeedButton9", QRect(10, 50, 66, 22), "Edit...");
     SpeedButton10 = NewButton(GroupBox3, "SpeedButton10", QRect(90, 50, 66, 22), "New...");
 
-    GroupBox4 = Named(new QGroupBox(QStringLiteral("Function"), Panel2), "GroupBox4",
-                      QRect(5, 296, 166, 85));
+    GroupBox4 = NewGroupBox(Panel2, "GroupBox4", QRect(5, 296, 166, 85), "Function");
     ComboBox2 = Named(new QComboBox(GroupBox4), "ComboBox2", QRect(10, 20, 145, 22));
     for (const char* Caption : FormulaCaptions)
         ComboBox2->addItem(QString::fromLatin1(Caption));
     ComboBox2->setMaxVisibleItems(14);
+    WheelOnlyWithFocus(ComboBox1);
+    WheelOnlyWithFocus(ComboBox2);
     QFont Subscript = font();
     Subscript.setPixelSize(9);
     Label5 = NewLabel(GroupBox4, "Label5", QPoint(10, 55), "x");
@@ -155,8 +154,7 @@ void TForm1::CreateControls() {
     Label10 = NewLabel(GroupBox4, "Label10", QPoint(105, 55), "=");
     Edit8 = NewEdit(GroupBox4, "Edit8", QRect(115, 51, 41, 22), "0");
 
-    GroupBox5 =
-        Named(new QGroupBox(QStringLiteral("Help"), Panel2), "GroupBox5", QRect(5, 384, 166, 46));
+    GroupBox5 = NewGroupBox(Panel2, "GroupBox5", QRect(5, 384, 166, 46), "Help");
     Button2 = NewButton(GroupBox5, "Button2", QRect(10, 15, 66, 22), "Help");
     Button1 = NewButton(GroupBox5, "Button1", QRect(90, 15, 66, 22), "About");
 }
@@ -232,7 +230,8 @@ void TForm1::SpeedButton1Click(QObject*) {
     SpeedButton2->setEnabled(true);
     try {
         DragOffset = QPoint(0, 0);
-        PrepareBuffer(PaintBox1->width(), PaintBox1->height(), PixelBuffer, BitmapInfo);
+        const QSize Pixels = PaintBox1->PixelSize();
+        PrepareBuffer(Pixels.width(), Pixels.height(), PixelBuffer, BitmapInfo);
         ProgressBar1->setMaximum(std::max(BitmapInfo.biHeight, 1));
         TFormulaFunc Formula = Formulas.at(static_cast<std::size_t>(ComboBox2->currentIndex()));
         const TGrad& Grad = Gradients.at(static_cast<std::size_t>(ComboBox1->currentIndex()));
@@ -269,9 +268,11 @@ void TForm1::Term(TThread*) {
 }
 
 void TForm1::PaintBox1Paint(QObject*, QPainter& Canvas) {
-    // Integer division truncates toward zero: an odd excess is clipped right and bottom.
-    const int X = (PaintBox1->width() - ImageBitmap.width()) / 2 + DragOffset.x();
-    const int Y = (PaintBox1->height() - ImageBitmap.height()) / 2 + DragOffset.y();
+    // In device pixels, as the canvas is. Integer division truncates toward zero: an odd
+    // excess is clipped right and bottom.
+    const QSize Area = PaintBox1->PixelSize();
+    const int X = (Area.width() - ImageBitmap.width()) / 2 + DragOffset.x();
+    const int Y = (Area.height() - ImageBitmap.height()) / 2 + DragOffset.y();
     Canvas.drawImage(X, Y, ImageBitmap);
 }
 

@@ -20,9 +20,9 @@ class QMenu;
 class QPainter;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
 class TFrBuilder;
+class TPageScroller;
 class TPaintBox;
 class TPanel;
 class TProgressBar;
@@ -73,7 +73,7 @@ class TForm1 : public QWidget {
 
     TPanel* Panel1;
     TPaintBox* PaintBox1;
-    QScrollArea* PageScroller1;
+    TPageScroller* PageScroller1;
     QWidget* Panel2;
     QGroupBox* GroupBox1;
     QPushButton* SpeedButton1;

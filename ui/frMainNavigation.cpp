@@ -16,6 +16,7 @@
 #include "platform/fpu.h"
 #include "platform/numbers.h"
 #include "ui/application.h"
+#include "ui/controlFactory.h"
 #include "ui/controls.h"
 #include "ui/viewNavigation.h"
 
@@ -47,7 +48,7 @@ long double ReadBound(const QLineEdit* Edit) {
 }
 
 void WriteBound(QLineEdit* Edit, long double Value) {
-    Edit->setText(QString::fromStdString(FormatCoordinate(Value)));
+    SetEditText(Edit, QString::fromStdString(FormatCoordinate(Value)));
 }
 
 // Every handler reads all its bounds first, then computes each axis inside FpuChecked,

@@ -15,15 +15,22 @@ struct TGlyphColours {
 const TGlyphColours Normal{Qt::black, QColor(220, 0, 0)};
 const TGlyphColours Greyed{QColor(128, 128, 128), QColor(192, 192, 192)};
 
-QPixmap NewGlyph() {
-    QPixmap Glyph(16, 16);
+// The device pixel ratios every glyph is drawn for; the icon picks the one that fits
+// the screen, so a glyph is never a scaled-up 16 x 16 picture.
+constexpr int GlyphRatios[] = {1, 2, 3};
+
+// A transparent glyph of 16 x 16 logical pixels at Ratio device pixels each, with a
+// canvas that draws in logical pixels.
+QPixmap NewGlyph(int Ratio) {
+    QPixmap Glyph(16 * Ratio, 16 * Ratio);
+    Glyph.setDevicePixelRatio(Ratio);
     Glyph.fill(Qt::transparent);
     return Glyph;
 }
 
 // A left-pointing arrow, turned to the wanted direction about the glyph's centre.
-QPixmap DrawArrow(int Degrees, const TGlyphColours& Colours) {
-    QPixmap Glyph = NewGlyph();
+QPixmap DrawArrow(int Degrees, const TGlyphColours& Colours, int Ratio) {
+    QPixmap Glyph = NewGlyph(Ratio);
     QPainter Canvas(&Glyph);
     Canvas.setRenderHint(QPainter::Antialiasing, false);
     Canvas.translate(8, 8);
@@ -37,8 +44,8 @@ QPixmap DrawArrow(int Degrees, const TGlyphColours& Colours) {
     return Glyph;
 }
 
-QPixmap DrawMagnifier(bool Plus, const TGlyphColours& Colours) {
-    QPixmap Glyph = NewGlyph();
+QPixmap DrawMagnifier(bool Plus, const TGlyphColours& Colours, int Ratio) {
+    QPixmap Glyph = NewGlyph(Ratio);
     QPainter Canvas(&Glyph);
     Canvas.setRenderHint(QPainter::Antialiasing, true);
     // Handle first, so that the lens rim covers its end.
@@ -55,10 +62,13 @@ QPixmap DrawMagnifier(bool Plus, const TGlyphColours& Colours) {
     return Glyph;
 }
 
-QIcon TwoFrames(const QPixmap& Enabled, const QPixmap& Disabled) {
+// Both frames at every ratio: Draw (colours, ratio) makes one picture.
+template <class F> QIcon TwoFrames(F Draw) {
     QIcon Icon;
-    Icon.addPixmap(Enabled, QIcon::Normal);
-    Icon.addPixmap(Disabled, QIcon::Disabled);
+    for (int Ratio : GlyphRatios) {
+        Icon.addPixmap(Draw(Normal, Ratio), QIcon::Normal);
+        Icon.addPixmap(Draw(Greyed, Ratio), QIcon::Disabled);
+    }
     return Icon;
 }
 
@@ -79,10 +89,14 @@ int DegreesFor(TArrow Direction) {
 } // namespace
 
 QIcon ArrowGlyph(TArrow Direction) {
-    int Degrees = DegreesFor(Direction);
-    return TwoFrames(DrawArrow(Degrees, Normal), DrawArrow(Degrees, Greyed));
+    const int Degrees = DegreesFor(Direction);
+    return TwoFrames([Degrees](const TGlyphColours& Colours, int Ratio) {
+        return DrawArrow(Degrees, Colours, Ratio);
+    });
 }
 
 QIcon MagnifierGlyph(bool Plus) {
-    return TwoFrames(DrawMagnifier(Plus, Normal), DrawMagnifier(Plus, Greyed));
+    return TwoFrames([Plus](const TGlyphColours& Colours, int Ratio) {
+        return DrawMagnifier(Plus, Colours, Ratio);
+    });
 }

@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,6 +19,7 @@
 #include "platform/thread.h"
 #include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/pageScroller.h"
 
 namespace {
 
@@ -325,8 +324,7 @@ TEST_F(MainWindowTest, PaintAreaFollowsTheWindowAndTheSideColumnScrolls) {
         EXPECT_EQ(Form1->PageScroller1->geometry(), C.PageScroller1);
         // The side column keeps its full height and scrolls when the window is too short.
         EXPECT_EQ(Form1->Panel2->height(), 442);
-        EXPECT_EQ(Form1->PageScroller1->verticalScrollBar()->maximum() > 0,
-                  C.PageScroller1.height() < 442);
+        EXPECT_EQ(Form1->PageScroller1->MaxPosition() > 0, C.PageScroller1.height() < 442);
     }
     ASSERT_TRUE(WaitForRenderEnd());
 }
