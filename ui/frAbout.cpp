@@ -21,6 +21,7 @@
 #include "ui/controls.h"
 #include "ui/devicePixels.h"
 #include "ui/frMain.h"
+#include "ui/placement.h"
 
 TForm3* Form3 = nullptr;
 
@@ -310,6 +311,7 @@ void TForm3::showEvent(QShowEvent* Event) {
     QRect Frame = frameGeometry();
     Frame.moveCenter(parentWidget()->window()->frameGeometry().center());
     move(Frame.topLeft());
+    FitIntoAvailableArea(this, false);
 }
 
 void TForm3::hideEvent(QHideEvent* Event) {

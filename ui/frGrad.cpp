@@ -17,6 +17,7 @@
 #include "ui/application.h"
 #include "ui/controlFactory.h"
 #include "ui/controls.h"
+#include "ui/placement.h"
 
 TForm2* Form2 = nullptr;
 std::vector<TGrad> EditorGradients;
@@ -213,6 +214,7 @@ void TForm2::showEvent(QShowEvent* Event) {
         const QRect Frame = frameGeometry();
         move(Main->frameGeometry().center() - QPoint(Frame.width() / 2, Frame.height() / 2));
     }
+    FitIntoAvailableArea(this, false);
     QDialog::showEvent(Event);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/glyphs.h"
 #include "ui/groupBoxStyle.h"
 #include "ui/pageScroller.h"
+#include "ui/placement.h"
 #include "ui/wheelGuard.h"
 
 TForm1* Form1 = nullptr;
@@ -182,6 +183,12 @@ void TForm1::resizeEvent(QResizeEvent* Event) {
 void TForm1::LayoutSideColumn() {
     PageScroller1->setGeometry(width() - SideColumnWidth - 1, 5, SideColumnWidth,
                                std::max(0, height() - 5));
+}
+
+// Placed (and sized) before it shows, so that the first render has the final size.
+void TForm1::setVisible(bool Visible) {
+    if (Visible && !isVisible()) FitIntoAvailableArea(this, true);
+    QWidget::setVisible(Visible);
 }
 
 void TForm1::showEvent(QShowEvent* Event) {

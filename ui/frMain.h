@@ -115,6 +115,8 @@ class TForm1 : public QWidget {
     QAction* Drag1 = nullptr;
     QAction* Zoom1 = nullptr;
 
+    void setVisible(bool Visible) override;
+
   protected:
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
