@@ -18,6 +18,9 @@ int FitStart(int Start, int Length, int First, int Room) {
 } // namespace
 
 void FitIntoAvailableArea(QWidget* Window, bool MayShrink) {
+    // A window of the platform knows its frame, where the platform tells it, before it
+    // shows.
+    if (!Window->testAttribute(Qt::WA_WState_Created)) Window->winId();
     QScreen* Screen = QGuiApplication::screenAt(Window->frameGeometry().center());
     if (!Screen) Screen = Window->screen();
     if (!Screen) return;
@@ -27,9 +30,8 @@ void FitIntoAvailableArea(QWidget* Window, bool MayShrink) {
     const QMargins Border(Client.left() - Frame.left(), Client.top() - Frame.top(),
                           Frame.right() - Client.right(), Frame.bottom() - Client.bottom());
     if (MayShrink) {
-        const QSize Fitting = Client.size()
-                                  .boundedTo(Area.size().shrunkBy(Border))
-                                  .expandedTo(Window->minimumSize());
+        const QSize Fitting =
+            Client.size().boundedTo(Area.size().shrunkBy(Border)).expandedTo(Window->minimumSize());
         if (Fitting != Client.size()) Window->resize(Fitting);
         Frame.setSize(Fitting.grownBy(Border));
     }
