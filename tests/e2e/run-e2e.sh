@@ -149,4 +149,29 @@ kill -0 "$program_pid" 2>/dev/null || fail "the program has exited"
 "$close_window" "$main"
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
+
+# At a device pixel ratio of 2 the program opens inside the 1280 x 1024 screen (its
+# design width is more than half the screen's) and shows the first picture rendered at
+# the paint area's size in device pixels, one picture pixel per screen pixel.
+QT_SCALE_FACTOR=2 "$program" >"$work/program-scaled.log" 2>&1 &
+program_pid=$!
+pids+=($program_pid)
+main=$(find_window "Spiralux Tessen 1.0")
+[ -n "$main" ] || fail "at scale 2: no window titled 'Spiralux Tessen 1.0'"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+echo "e2e: at scale 2 the main window is at $X,$Y size ${WIDTH}x$HEIGHT"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
+    fail "at scale 2 the main window does not lie inside the screen"
+# The logical layout, doubled: the paint area starts 6 logical pixels into the client
+# area and is 181 narrower and 12 lower than it.
+paint_x=$((X + 12))
+paint_y=$((Y + 12))
+paint_w=$((WIDTH - 362))
+paint_h=$((HEIGHT - 24))
+"$reference" "$paint_w" "$paint_h" 0 0 100 -2 2 -2 2 >"$work/scaled.ppm"
+wait_for_picture "$work/scaled.ppm" "$paint_h" "first render at scale 2"
+echo "e2e: at scale 2 the first render matches the engine's render at the device size"
+"$close_window" "$main"
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "at scale 2 the program did not end when its window closed"
 echo "e2e: PASS"
