@@ -1,5 +1,6 @@
 #include "ui/pageScroller.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -29,6 +30,17 @@ TPageScroller::TPageScroller(QWidget* Parent) : QWidget(Parent) {
     connect(UpButton, &QToolButton::clicked, this, [this] { SetPosition(FPosition - Increment); });
     connect(DownButton, &QToolButton::clicked, this,
             [this] { SetPosition(FPosition + Increment); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* Now) { ShowFocused(Now); });
+}
+
+void TPageScroller::ShowFocused(QWidget* Focused) {
+    if (!Focused || !FControl || !FControl->isAncestorOf(Focused)) return;
+    const QRect Place(Focused->mapTo(FControl, QPoint(0, 0)), Focused->size());
+    if (Place.top() < FPosition)
+        SetPosition(Place.top());
+    else if (Place.bottom() >= FPosition + height())
+        SetPosition(Place.bottom() + 1 - height());
 }
 
 void TPageScroller::SetControl(QWidget* Control) {

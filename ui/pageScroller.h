@@ -9,7 +9,8 @@ class QWheelEvent;
 // height. When the control is taller than the scroller, an arrow button at the top edge
 // and one at the bottom edge scroll it by Increment pixels per step, repeating while
 // held; each shows only while there is more to see in its direction. The wheel scrolls
-// as well. No scroll bar takes width from the control, and nothing here takes keyboard
+// as well, and a control that gets the keyboard focus (by Tab, say) is scrolled into
+// view. No scroll bar takes width from the control, and nothing here takes keyboard
 // focus.
 class TPageScroller : public QWidget {
   public:
@@ -39,6 +40,8 @@ class TPageScroller : public QWidget {
 
   private:
     void Arrange();
+    // Scrolls just far enough that Focused, a control inside the column, is in view.
+    void ShowFocused(QWidget* Focused);
 
     QWidget* FControl = nullptr;
     int FPosition = 0;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
@@ -140,6 +141,14 @@ TEST_F(DesktopTest, PageScrollerArrowsAppearScrollAndDisappearWithTheWindowHeigh
     QTest::mouseClick(Scroller->UpButton, Qt::LeftButton);
     EXPECT_EQ(Form1->Panel2->y(), 295 - 442 + TPageScroller::Increment);
     EXPECT_TRUE(Scroller->DownButton->isVisible());
+
+    // A control that gets the focus by Tab is scrolled into view.
+    Scroller->SetPosition(0);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Form1->Button1->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(Scroller->rect().contains(
+        QRect(Form1->Button1->mapTo(Scroller, QPoint(0, 0)), Form1->Button1->size())));
 
     // Tall enough again: the whole column, no arrows.
     Form1->resize(667, 447);
