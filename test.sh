@@ -23,6 +23,10 @@ echo "== Build and full suite"
 configure build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Debian package: cpack, Debian's checks, the program run unpacked"
+CMAKE_BUILD_PARALLEL_LEVEL=$jobs scripts/build-deb.sh build-deb -DSPIRALUX_DEB_CHECKS=ON
+ctest --test-dir build-deb --output-on-failure -j "$jobs" -L package
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 configure build-asan -DSPIRALUX_SANITIZE=address,undefined -DSPIRALUX_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \

@@ -2,3 +2,7 @@
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev
                 fonts-liberation2 xdg-utils libx11-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev)
+BUILD_PACKAGES+=(librsvg2-bin) # rsvg-convert renders the icon sizes from its drawing
+# Making the Debian package (scripts/build-deb.sh), and Debian's checks of it.
+DEB_PACKAGES=(dpkg-dev file)
+TEST_PACKAGES+=("${DEB_PACKAGES[@]}" lintian desktop-file-utils appstream)

@@ -1,3 +1,4 @@
+#include <QDirIterator>
 #include <QIcon>
 
 #include "ui/application.h"
@@ -5,7 +6,13 @@
 
 int main(int argc, char** argv) {
     TApplication Application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/spiralux-tessen.png")));
+    // Every size the build rendered of the icon, for the window manager to choose from.
+    QIcon WindowIcon;
+    QDirIterator Sizes(QStringLiteral(":/hicolor"), {QStringLiteral("spiralux-tessen.png")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (Sizes.hasNext())
+        WindowIcon.addFile(Sizes.next());
+    QApplication::setWindowIcon(WindowIcon);
     QGuiApplication::setDesktopFileName(QStringLiteral("spiralux-tessen"));
     StartProgram();
     Form1->show();
