@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the install tests (source xsession.sh first): starts spiralux-tessen from the
 # given bin/ folder, as the desktop entry does, with the desktop's opener replaced by one
 # that notes what it was asked to open; clicks Help and checks that the readme.txt beside

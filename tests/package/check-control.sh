@@ -5,7 +5,11 @@ set -euo pipefail
 deb=$1
 failures=0
 fail() { echo "deb-control: FAIL: $*" >&2; failures=$((failures + 1)); }
-field() { dpkg-deb --field "$deb" "$1"; }
+control=$(dpkg-deb --info "$deb" control)
+field() { # name: its value, with the continuation lines of a long one
+    awk -v name="$1" '/^[^ ]/ { inside = index($0, name ": ") == 1 }
+        inside { print (index($0, name ": ") == 1 ? substr($0, length(name) + 3) : $0) }' <<<"$control"
+}
 
 expect_field() { # name, exact value
     [ "$(field "$1")" = "$2" ] || fail "$1 is '$(field "$1")', not '$2'"
@@ -27,8 +31,9 @@ done
 # A synopsis in Debian's style, then a long description of indented lines.
 description=$(field Description)
 synopsis=$(head -n1 <<<"$description")
-[[ $synopsis =~ ^[a-z] ]] && [[ ! $synopsis =~ \.$ ]] && [ ${#synopsis} -le 80 ] ||
+if [[ ! $synopsis =~ ^[a-z] ]] || [[ $synopsis =~ \.$ ]] || [ ${#synopsis} -gt 80 ]; then
     fail "the synopsis is not in Debian's style: '$synopsis'"
+fi
 [ "$(wc -l <<<"$description")" -ge 4 ] || fail "the long description is missing"
 while IFS= read -r line; do
     [ ${#line} -le 80 ] || fail "a description line is longer than 80: '$line'"

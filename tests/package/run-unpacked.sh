@@ -16,5 +16,9 @@ for size in 16 32 48 64 128 256; do
         fail "the ${size} px icon is $(identify -format '%wx%h' "$icon")"
 done
 
+entry=$root/usr/share/applications/spiralux-tessen.desktop
+grep -q '^Icon=spiralux-tessen$' "$entry" || fail "the desktop entry names another icon"
+grep -q '^Exec=spiralux-tessen$' "$entry" || fail "the desktop entry starts another program"
+
 check_help_opens "$root/usr/bin" "$root/usr/libexec/spiralux-tessen/readme.txt"
 echo "deb-install: PASS"
