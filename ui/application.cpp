@@ -15,11 +15,12 @@
 
 const QString ApplicationTitle = QStringLiteral("Spiralux Tessen");
 
-std::function<void(QWidget*, const QString&)> ShowErrorBoxSeam = [](QWidget* Parent,
-                                                                    const QString& Text) {
+void ShowErrorBox(QWidget* Parent, const QString& Text) {
     QMessageBox Box(QMessageBox::Critical, ApplicationTitle, Text, QMessageBox::Ok, Parent);
     Box.exec();
-};
+}
+
+std::function<void(QWidget*, const QString&)> ShowErrorBoxSeam = ShowErrorBox;
 
 std::function<void(const QUrl&)> OpenUrlSeam = [](const QUrl& Url) {
     QDesktopServices::openUrl(Url);
@@ -37,6 +38,9 @@ std::function<std::optional<QColor>(QWidget*, const QColor&)> ColorDialogSeam =
 };
 
 void ShowErrorMessage(QWidget* Parent, const std::string& Message) {
+    if (!Parent) Parent = QApplication::activeModalWidget();
+    if (!Parent) Parent = QApplication::activeWindow();
+    if (!Parent) Parent = Form1;
     ShowErrorBoxSeam(Parent, QString::fromStdString(Message) + QLatin1Char('.'));
 }
 

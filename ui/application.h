@@ -29,7 +29,12 @@ extern std::function<void(const QUrl& Url)> OpenUrlSeam;
 extern std::function<Qt::KeyboardModifiers()> KeyboardStateSeam;
 extern std::function<std::optional<QColor>(QWidget* Parent, const QColor& Initial)> ColorDialogSeam;
 
-// Shows Message with a full stop appended in the error box captioned with the title.
+// The real error box: a critical message box captioned with the application title, a
+// child of Parent, run modally. Qt announces such a box to screen readers as an alert.
+void ShowErrorBox(QWidget* Parent, const QString& Text);
+
+// Shows Message with a full stop appended in the error box captioned with the title; the
+// box belongs to Parent, or to the active window when there is no Parent.
 void ShowErrorMessage(QWidget* Parent, const std::string& Message);
 
 // Runs an event handler; an error it raises is shown in the error box, as the

@@ -15,6 +15,7 @@
 #include "engine/frBuilder.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/controlFactory.h"
@@ -131,6 +132,7 @@ TForm3::TForm3(QWidget* Parent) : QDialog(Parent) {
     CreateControls();
     CreateLinks();
     ConnectHandlers();
+    SetupAboutAccessibility(this);
 }
 
 TForm3::~TForm3() {

@@ -14,6 +14,7 @@
 
 #include "platform/fpu.h"
 #include "platform/numbers.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/controlFactory.h"
 #include "ui/controls.h"
@@ -98,6 +99,7 @@ TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     EditorGradients.clear();
     CreateControls();
     ConnectHandlers();
+    SetupGradientEditorAccessibility(this);
 }
 
 TForm2::~TForm2() {
@@ -154,13 +156,6 @@ void TForm2::CreateControls() {
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
 
-    setTabOrder(ListBox1, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Edit1);
-    setTabOrder(Edit1, Button5);
-    setTabOrder(Button5, Button6);
-    setTabOrder(Button6, Button7);
-    setTabOrder(Button7, Button8);
 }
 
 void TForm2::ConnectHandlers() {

@@ -15,6 +15,7 @@
 #include "engine/formulas.h"
 #include "engine/frBuilder.h"
 #include "platform/numbers.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/controlFactory.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     ConnectHandlers();
     SetupNavigation();
     SetupGradientPicker();
+    SetupMainWindowAccessibility(this);
 }
 
 TForm1::~TForm1() {

@@ -1,0 +1,480 @@
+#include "ui/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/frAbout.h"
+#include "ui/frGrad.h"
+#include "ui/frMain.h"
+
+namespace {
+
+struct TExpectedName {
+    const char* Object;
+    const char* Name;
+};
+
+struct TWindowNames {
+    const char* Window;
+    std::function<QWidget*()> Form;
+    std::vector<TExpectedName> Names;
+};
+
+// Every control a person can operate, the pictures and the progress bar, by window.
+const std::vector<TWindowNames>& WindowNames() {
+    static const std::vector<TWindowNames> Table = {
+        {"Form1",
+         [] { return static_cast<QWidget*>(Form1); },
+         {{"PaintBox1", "Fractal picture"},
+          {"SpeedButton1", "Start"},
+          {"SpeedButton2", "Stop"},
+          {"ProgressBar1", "Render progress"},
+          {"Edit1", "X minimum (left edge)"},
+          {"Edit2", "X maximum (right edge)"},
+          {"Edit3", "Y minimum (top edge)"},
+          {"Edit4", "Y maximum (bottom edge)"},
+          {"Edit9", "Iteration limit"},
+          {"SpeedButton3", "Pan left"},
+          {"SpeedButton4", "Pan right"},
+          {"SpeedButton5", "Pan up"},
+          {"SpeedButton6", "Pan down"},
+          {"SpeedButton7", "Zoom in"},
+          {"SpeedButton8", "Zoom out"},
+          {"ComboBox1", "Gradient"},
+          {"SpeedButton9", "Edit gradients"},
+          {"SpeedButton10", "New gradient"},
+          {"ComboBox2", "Formula"},
+          {"Edit7", "Constant x0"},
+          {"Edit8", "Constant y0"},
+          {"Button2", "Help"},
+          {"Button1", "About"}}},
+        {"Form2",
+         [] { return static_cast<QWidget*>(Form2); },
+         {{"ListBox1", "Gradient list"},
+          {"Button1", "New gradient"},
+          {"Button2", "Delete gradient"},
+          {"PaintBox1", "Gradient preview"},
+          {"PaintBox2", "Colour stops"},
+          {"Edit1", "Stop position in percent"},
+          {"Label4", "Stop colour"},
+          {"Button7", "Add stop"},
+          {"Button8", "Delete stop"},
+          {"Button5", "OK"},
+          {"Button6", "Cancel"}}},
+        {"Form3",
+         [] { return static_cast<QWidget*>(Form3); },
+         {{"Image1", "Slideshow"},
+          {"Image2", "Next slideshow picture"},
+          {"Label5", "spiralux@example.org"},
+          {"Label7", "https://example.org/spiralux/"},
+          {"Button1", "OK"}}},
+    };
+    return Table;
+}
+
+// The widgets of Window itself, not of the windows it owns.
+std::vector<QWidget*> OwnWidgets(QWidget* Window) {
+    std::vector<QWidget*> Own;
+    for (QWidget* Widget : Window->findChildren<QWidget*>())
+        if (Widget->window() == Window) Own.push_back(Widget);
+    return Own;
+}
+
+QWidget* Control(QWidget* Window, const QString& Name) {
+    for (QWidget* Widget : OwnWidgets(Window))
+        if (Widget->objectName() == Name) return Widget;
+    return nullptr;
+}
+
+// What a person can work with mouse or keyboard, found by kind rather than by name, so
+// that a control added later without a name is caught too.
+bool IsOperable(QWidget* Widget) {
+    return (Widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(Widget) ||
+           qobject_cast<QLineEdit*>(Widget) || qobject_cast<QComboBox*>(Widget) ||
+           qobject_cast<QAbstractItemView*>(Widget);
+}
+
+QString AccessibleText(QWidget* Widget, QAccessible::Text Which) {
+    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Widget);
+    return Interface ? Interface->text(Which) : QString();
+}
+
+bool Disabled(QWidget* Widget) {
+    return QAccessible::queryAccessibleInterface(Widget)->state().disabled;
+}
+
+void Activate(QWidget* Window) {
+    Window->show();
+    Window->activateWindow();
+    // The window handle may report itself active before the widget's window is.
+    ASSERT_TRUE(
+        UiTest::WaitUntil([Window] { return QApplication::activeWindow() == Window; }, 5000));
+}
+
+QImage Look(QWidget* Widget) {
+    return Widget->grab().toImage();
+}
+
+class AccessibilityTest : public UiTest {
+  protected:
+    // The editor opened as the picker opens it, without a modal loop.
+    static void OpenEditor() {
+        EditorGradients = BuiltInGradients();
+        Form2->ListBox1->clear();
+        for (std::size_t I = 0; I < EditorGradients.size(); ++I)
+            Form2->ListBox1->addItem(QString());
+        Form2->ListBox1->setCurrentRow(0);
+        Form2->ListBox1Click(nullptr);
+        Activate(Form2);
+    }
+
+    // A press on the marker of the middle stop of the first built-in gradient.
+    static void SelectInnerStop() {
+        const int X = Form2->StopToX(EditorGradients[0].Positions[1]);
+        QTest::mouseClick(Form2->PaintBox2, Qt::LeftButton, {}, QPoint(X, 5));
+        ASSERT_EQ(SelectedStop, 1);
+    }
+
+    // Tab from First until the focus comes back to it, or gives up after Limit steps.
+    static std::vector<QString> TabWalk(QWidget* First, int Limit = 64) {
+        std::vector<QString> Visited;
+        First->setFocus(Qt::TabFocusReason);
+        for (int Step = 0; Step < Limit; ++Step) {
+            QWidget* Focus = QApplication::focusWidget();
+            if (!Focus) break;
+            QTest::keyClick(Focus, Qt::Key_Tab);
+            Focus = QApplication::focusWidget();
+            if (!Focus) break;
+            Visited.push_back(Focus->objectName());
+            EXPECT_TRUE(Focus->isVisible()) << Focus->objectName().toStdString();
+            EXPECT_TRUE(Focus->isEnabled()) << Focus->objectName().toStdString();
+            EXPECT_TRUE(IsOperable(Focus)) << Focus->objectName().toStdString();
+            if (Focus == First) break;
+        }
+        return Visited;
+    }
+};
+
+} // namespace
+
+TEST_F(AccessibilityTest, EveryControlHasAUniqueNameThroughTheAccessibilityInterface) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    std::cout << "| window | object | accessible name (Linux) | accessibleName |\n"
+              << "|---|---|---|---|\n";
+    for (const TWindowNames& Window : WindowNames()) {
+        SCOPED_TRACE(Window.Window);
+        QWidget* Form = Window.Form();
+        std::set<QWidget*> Named;
+        std::map<QString, QString> Owners;
+        for (const TExpectedName& Expected : Window.Names) {
+            SCOPED_TRACE(Expected.Object);
+            QWidget* Widget = Control(Form, QString::fromLatin1(Expected.Object));
+            ASSERT_NE(Widget, nullptr);
+            Named.insert(Widget);
+            EXPECT_EQ(Widget->accessibleName().toStdString(), Expected.Name);
+            // On Linux a combo box that shows a text answers with it, and points to its
+            // label through a relation; everything else answers with its accessible name.
+            const QString Name = AccessibleText(Widget, QAccessible::Name);
+            EXPECT_FALSE(Name.isEmpty());
+            const auto* Box = qobject_cast<QComboBox*>(Widget);
+            if (!Box || Box->currentText().isEmpty()) {
+                EXPECT_EQ(Name.toStdString(), Expected.Name);
+            }
+            const auto [Owner, Fresh] = Owners.emplace(Name, Widget->objectName());
+            EXPECT_TRUE(Fresh) << Name.toStdString() << " is also the name of "
+                               << Owner->second.toStdString();
+            std::cout << "| " << Window.Window << " | " << Expected.Object << " | "
+                      << Name.toStdString() << " | " << Expected.Name << " |\n";
+        }
+        // Nothing operable is left without a name.
+        for (QWidget* Widget : OwnWidgets(Form))
+            if (IsOperable(Widget)) {
+                EXPECT_TRUE(Named.count(Widget)) << Widget->objectName().toStdString() << " ("
+                                                 << Widget->metaObject()->className() << ")";
+            }
+    }
+}
+
+TEST_F(AccessibilityTest, TabWalksTheMainWindowInReadingOrderBackToStart) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    // Stop is disabled while no render runs, so the walk passes it by.
+    const std::vector<QString> Expected = {
+        "Edit1",        "Edit2",        "Edit3",        "Edit4",         "Edit9",
+        "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton6",  "SpeedButton7",
+        "SpeedButton8", "ComboBox1",    "SpeedButton9", "SpeedButton10", "ComboBox2",
+        "Edit7",        "Edit8",        "Button2",      "Button1",       "PaintBox1",
+        "SpeedButton1"};
+    EXPECT_EQ(TabWalk(Form1->SpeedButton1), Expected);
+    // The side column's scroller is a container: it takes no focus.
+    EXPECT_EQ(Control(Form1, "PageScroller1")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(AccessibilityTest, TabWalksTheDialogsInReadingOrder) {
+    OpenEditor();
+    // No stop selected: the swatch is hidden, Delete gradient and Delete stop disabled.
+    EXPECT_EQ(TabWalk(Form2->ListBox1), (std::vector<QString>{"Button1", "Edit1", "Button7",
+                                                              "Button5", "Button6", "ListBox1"}));
+    SelectInnerStop();
+    EXPECT_EQ(TabWalk(Form2->ListBox1),
+              (std::vector<QString>{"Button1", "Edit1", "Label4", "Button7", "Button8", "Button5",
+                                    "Button6", "ListBox1"}));
+    Form2->hide();
+
+    Activate(Form3);
+    // The About window opens with OK focused, so that Enter still closes it.
+    EXPECT_TRUE(Form3->Button1->hasFocus());
+    EXPECT_EQ(TabWalk(Form3->Label5), (std::vector<QString>{"Label7", "Button1", "Label5"}));
+}
+
+// Tabs once from each control of Chain to the next and expects the next to look
+// different once it has the focus.
+void ExpectFocusShownAlong(const std::vector<QWidget*>& Chain) {
+    Chain.front()->setFocus(Qt::TabFocusReason);
+    for (std::size_t I = 1; I < Chain.size(); ++I) {
+        QWidget* Next = Chain[I];
+        SCOPED_TRACE(Next->objectName().toStdString());
+        const QImage Without = Look(Next);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(Next->hasFocus());
+        EXPECT_NE(Look(Next), Without);
+    }
+}
+
+TEST_F(AccessibilityTest, EveryControlShowsFocusAndThePictureIsUntouchedWithout) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    std::vector<QWidget*> Chain;
+    for (const char* Name :
+         {"SpeedButton1", "Edit1",        "Edit2",        "Edit3",        "Edit4",
+          "Edit9",        "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton6",
+          "SpeedButton7", "SpeedButton8", "ComboBox1",    "SpeedButton9", "SpeedButton10",
+          "ComboBox2",    "Edit7",        "Edit8",        "Button2",      "Button1",
+          "PaintBox1",    "SpeedButton1"})
+        Chain.push_back(Control(Form1, Name));
+    Form1->Edit1->setFocus(Qt::TabFocusReason);
+    const QImage Picture = Look(Form1->PaintBox1);
+    ExpectFocusShownAlong(Chain);
+    // Once the focus has left it, the picture shows its pixels untouched.
+    EXPECT_EQ(Look(Form1->PaintBox1), Picture);
+
+    OpenEditor();
+    SelectInnerStop();
+    ExpectFocusShownAlong({Form2->ListBox1, Form2->Button1, Form2->Edit1, Form2->Label4,
+                           Form2->Button7, Form2->Button8, Form2->Button5, Form2->Button6,
+                           Form2->ListBox1});
+    Form2->hide();
+
+    Activate(Form3);
+    ExpectFocusShownAlong({Form3->Button1, Form3->Label5, Form3->Label7, Form3->Button1});
+}
+
+TEST_F(AccessibilityTest, ThePictureTakesFocusByClick) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    Form1->Edit1->setFocus();
+    QTest::mouseClick(Form1->PaintBox1, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(Form1->PaintBox1->hasFocus());
+    ASSERT_TRUE(WaitForRenderEnd());
+}
+
+TEST_F(AccessibilityTest, EnterAndSpaceWorkFocusedControls) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    const struct {
+        QAbstractButton* Button;
+        Qt::Key Key;
+        const char* Edit1Text;
+    } Cases[] = {
+        {Form1->SpeedButton3, Qt::Key_Return, "-1.2"},
+        {Form1->SpeedButton4, Qt::Key_Enter, "-2.8"},
+        {Form1->SpeedButton7, Qt::Key_Space, "-1.66666666666667"},
+        {Form1->SpeedButton8, Qt::Key_Return, "-2.4"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Button->objectName().toStdString());
+        Form1->Edit1->setText("-2");
+        Form1->Edit2->setText("2");
+        Case.Button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Case.Button, Case.Key);
+        EXPECT_EQ(Form1->Edit1->text().toStdString(), Case.Edit1Text);
+    }
+    Form1->Edit1->setText("-2");
+    Form1->Edit2->setText("2");
+    Form1->SpeedButton1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->SpeedButton1, Qt::Key_Return);
+    EXPECT_TRUE(Form1->Rendering());
+    ASSERT_TRUE(WaitForRenderEnd());
+
+    OpenEditor();
+    const std::size_t Stops = EditorGradients[0].Positions.size();
+    Form2->Button7->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form2->Button7, Qt::Key_Return);
+    EXPECT_EQ(EditorGradients[0].Positions.size(), Stops + 1);
+    SelectInnerStop();
+    for (Qt::Key Key : {Qt::Key_Space, Qt::Key_Return}) {
+        const int Runs = ColorDialogRuns;
+        Form2->Label4->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form2->Label4, Key);
+        EXPECT_EQ(ColorDialogRuns, Runs + 1);
+    }
+    EXPECT_TRUE(Form2->isVisible());
+    Form2->hide();
+
+    Activate(Form3);
+    Form3->Label5->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form3->Label5, Qt::Key_Return);
+    Form3->Label7->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form3->Label7, Qt::Key_Space);
+    ASSERT_EQ(OpenedUrls.size(), 2);
+    EXPECT_EQ(OpenedUrls[0].scheme(), "mailto");
+    EXPECT_EQ(OpenedUrls[1].scheme(), "https");
+    EXPECT_TRUE(Form3->isVisible());
+}
+
+TEST_F(AccessibilityTest, AltDownOpensTheComboBoxes) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    for (QComboBox* Box : {Form1->ComboBox1, Form1->ComboBox2}) {
+        SCOPED_TRACE(Box->objectName().toStdString());
+        Box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Box, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(WaitUntil([Box] { return Box->view()->isVisible(); }, 5000));
+        Box->hidePopup();
+    }
+}
+
+TEST_F(AccessibilityTest, StartAndStopReportTheirStateAndKeepTheKeyboard) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    EXPECT_FALSE(Disabled(Form1->SpeedButton1));
+    EXPECT_TRUE(Disabled(Form1->SpeedButton2));
+
+    Form1->SpeedButton1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->SpeedButton1, Qt::Key_Space);
+    ASSERT_TRUE(Form1->Rendering());
+    EXPECT_TRUE(Disabled(Form1->SpeedButton1));
+    EXPECT_FALSE(Disabled(Form1->SpeedButton2));
+    // The keyboard moves on to Stop, not to whatever follows the disabled Start.
+    EXPECT_TRUE(Form1->SpeedButton2->hasFocus());
+
+    ASSERT_TRUE(WaitForRenderEnd());
+    EXPECT_FALSE(Disabled(Form1->SpeedButton1));
+    EXPECT_TRUE(Disabled(Form1->SpeedButton2));
+    EXPECT_TRUE(Form1->SpeedButton1->hasFocus());
+
+    // A render started from elsewhere leaves the focus where it is.
+    Form1->Edit9->setFocus(Qt::TabFocusReason);
+    Form1->SpeedButton1Click(nullptr);
+    ASSERT_TRUE(WaitForRenderEnd());
+    EXPECT_TRUE(Form1->Edit9->hasFocus());
+}
+
+TEST_F(AccessibilityTest, ProgressBarValueFollowsARender) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    QAccessibleInterface* Bar = QAccessible::queryAccessibleInterface(Form1->ProgressBar1);
+    ASSERT_NE(Bar, nullptr);
+    QAccessibleValueInterface* Value = Bar->valueInterface();
+    ASSERT_NE(Value, nullptr);
+    EXPECT_EQ(Value->currentValue().toInt(), 0);
+
+    std::vector<std::pair<int, int>> Seen; // bar position, accessible value
+    QObject::connect(
+        Form1->ProgressBar1, &QProgressBar::valueChanged, Form1->ProgressBar1,
+        [&](int Position) { Seen.emplace_back(Position, Value->currentValue().toInt()); });
+    Form1->SpeedButton1->click();
+    EXPECT_EQ(Value->maximumValue().toInt(), Form1->PaintBox1->height());
+    ASSERT_TRUE(WaitForRenderEnd());
+    ASSERT_GE(Seen.size(), 2u);
+    int Highest = 0;
+    for (const auto& [Position, Accessible] : Seen) {
+        EXPECT_EQ(Accessible, Position);
+        Highest = std::max(Highest, Position);
+    }
+    EXPECT_EQ(Highest, Form1->PaintBox1->height());
+    EXPECT_EQ(Value->currentValue().toInt(), 0);
+}
+
+TEST_F(AccessibilityTest, ErrorBoxIsAnAlertOwnedByItsWindow) {
+    Activate(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    ShowErrorBoxSeam = ShowErrorBox;
+    Form1->Edit1->setText("abc");
+    struct {
+        bool Seen = false;
+        QWidget* Parent = nullptr;
+        QString Title;
+        QString Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QAccessible::Role Role = QAccessible::NoRole;
+    } Box;
+    QTimer Watch;
+    Watch.setInterval(10);
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        auto* Shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Shown) return;
+        Watch.stop();
+        Box.Seen = true;
+        Box.Parent = Shown->parentWidget();
+        Box.Title = Shown->windowTitle();
+        Box.Text = Shown->text();
+        Box.Icon = Shown->icon();
+        Box.Role = QAccessible::queryAccessibleInterface(Shown)->role();
+        Shown->button(QMessageBox::Ok)->click();
+    });
+    Watch.start();
+    Form1->SpeedButton1->click();
+    ASSERT_TRUE(Box.Seen);
+    EXPECT_EQ(Box.Parent, Form1);
+    EXPECT_EQ(Box.Title, "Spiralux Tessen");
+    EXPECT_EQ(Box.Text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(Box.Icon, QMessageBox::Critical);
+    EXPECT_EQ(Box.Role, QAccessible::AlertMessage);
+}
+
+TEST_F(AccessibilityTest, TooltipsAreTheAccessibleDescriptions) {
+    for (const TWindowNames& Window : WindowNames()) {
+        SCOPED_TRACE(Window.Window);
+        for (QWidget* Widget : OwnWidgets(Window.Form())) {
+            if (!Widget->toolTip().isEmpty()) {
+                EXPECT_EQ(Widget->accessibleDescription(), Widget->toolTip())
+                    << Widget->objectName().toStdString();
+            }
+        }
+    }
+    // A tooltip set or changed later is followed.
+    for (QWidget* Widget :
+         std::vector<QWidget*>{Form1->SpeedButton3, Form2->PaintBox2, Form3->Label7}) {
+        SCOPED_TRACE(Widget->objectName().toStdString());
+        for (const QString& Tip : {QStringLiteral("First tip"), QStringLiteral("Second tip")}) {
+            Widget->setToolTip(Tip);
+            EXPECT_EQ(AccessibleText(Widget, QAccessible::Description), Tip);
+        }
+    }
+}

@@ -1,0 +1,308 @@
+#include "ui/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPen>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/frAbout.h"
+#include "ui/frGrad.h"
+#include "ui/frMain.h"
+
+namespace {
+
+struct TNamedControl {
+    QWidget* Control;
+    QString Name;
+};
+
+void NameControls(std::initializer_list<TNamedControl> Controls) {
+    for (const TNamedControl& Named : Controls)
+        Named.Control->setAccessibleName(Named.Name);
+}
+
+// Keeps the accessible description of every widget of a window equal to its tooltip,
+// also when a tooltip is set or changed after the window was built.
+class TToolTipMirror : public QObject {
+  public:
+    explicit TToolTipMirror(QWidget* Window) : QObject(Window) {
+        Watch(Window);
+        for (QWidget* Widget : Window->findChildren<QWidget*>())
+            if (Widget->window() == Window) Watch(Widget);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::ToolTipChange) Mirror(static_cast<QWidget*>(Watched));
+        return false;
+    }
+
+  private:
+    void Watch(QWidget* Widget) {
+        if (!Widget->toolTip().isEmpty()) Mirror(Widget);
+        Widget->installEventFilter(this);
+    }
+    static void Mirror(QWidget* Widget) { Widget->setAccessibleDescription(Widget->toolTip()); }
+};
+
+// Draws the focus outline over a control after the control has painted itself, while it
+// has focus; without focus the control paints untouched. Qt repaints a widget when it
+// gains or loses focus.
+class TFocusOutline : public QObject {
+  public:
+    explicit TFocusOutline(QWidget* Control) : QObject(Control) {
+        Control->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        auto* Control = static_cast<QWidget*>(Watched);
+        if (Event->type() != QEvent::Paint || !Control->hasFocus()) return false;
+        Watched->event(Event);
+        QPainter Canvas(Control);
+        DrawFocusOutline(Canvas, Control->rect());
+        return true;
+    }
+};
+
+// Enter and Return work a focused control as a click does; with WithSpace, Space too,
+// for controls that have no key handling of their own.
+class TKeyActivation : public QObject {
+  public:
+    TKeyActivation(QWidget* Control, std::function<void()> Activate, bool WithSpace)
+        : QObject(Control), FActivate(std::move(Activate)), FWithSpace(WithSpace) {
+        Control->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress) return false;
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if (Key->modifiers() & ~Qt::KeypadModifier) return false;
+        const bool Activates = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter ||
+                               (FWithSpace && Key->key() == Qt::Key_Space);
+        if (!Activates) return false;
+        FActivate();
+        return true;
+    }
+
+  private:
+    std::function<void()> FActivate;
+    bool FWithSpace;
+};
+
+// Tab visits Chain in this order and no other widget of Window: a widget outside the
+// chain (a container, a scroller's own buttons) takes no focus at all.
+void SetTabChain(QWidget* Window, const std::vector<QWidget*>& Chain) {
+    for (QWidget* Widget : Window->findChildren<QWidget*>()) {
+        if (Widget->window() != Window) continue;
+        const bool InChain = std::find(Chain.begin(), Chain.end(), Widget) != Chain.end();
+        if (!InChain && (Widget->focusPolicy() & Qt::TabFocus)) Widget->setFocusPolicy(Qt::NoFocus);
+    }
+    for (QWidget* Widget : Chain) {
+        if (!(Widget->focusPolicy() & Qt::TabFocus)) Widget->setFocusPolicy(Qt::StrongFocus);
+        if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
+            new TKeyActivation(
+                Button, [Button] { Button->click(); }, false);
+    }
+    for (std::size_t I = 1; I < Chain.size(); ++I)
+        QWidget::setTabOrder(Chain[I - 1], Chain[I]);
+}
+
+// Every showing of a dialog begins with the focus on First, whatever had it when the
+// dialog last closed.
+class TFocusOnShow : public QObject {
+  public:
+    TFocusOnShow(QWidget* Window, QWidget* First) : QObject(Window), FFirst(First) {
+        Window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Show) FFirst->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+  private:
+    QWidget* FFirst;
+};
+
+// Keeps the keyboard on the render control: a focused Start hands its focus to Stop as
+// a render begins, and a focused Stop hands it back to Start as the render ends, rather
+// than letting it fall to whatever follows the button that was disabled.
+class TRenderFocus : public QObject {
+  public:
+    TRenderFocus(QWidget* Start, QWidget* Stop)
+        : QObject(Start), FStart(Start), FStop(Stop), FHolder(Start) {
+        Stop->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &TRenderFocus::FocusChanged);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() != QEvent::EnabledChange) return false;
+        if (FStop->isEnabled() && FHolder == FStart)
+            Pass(FStop);
+        else if (!FStop->isEnabled() && FHolder == FStop && FStart->isEnabled())
+            Pass(FStart);
+        return false;
+    }
+
+  private:
+    void FocusChanged(QWidget* Old, QWidget* Now) {
+        // A button that lost the focus by being disabled keeps its claim to it.
+        if (Old && Old == FHolder && !Old->isEnabled()) return;
+        if (Now == FStart || Now == FStop)
+            FHolder = Now;
+        else if (Now && Now->window() == FStart->window())
+            FHolder = nullptr;
+    }
+
+    void Pass(QWidget* To) {
+        FHolder = To;
+        To->setFocus(Qt::OtherFocusReason);
+    }
+
+    QWidget* FStart;
+    QWidget* FStop;
+    QWidget* FHolder;
+};
+
+// Items drawn as colour strips have no text: each gets an accessible text by its number.
+void NameItemsByNumber(QAbstractItemModel* Model, const QString& Pattern) {
+    auto Renumber = [Model, Pattern] {
+        for (int Row = 0; Row < Model->rowCount(); ++Row) {
+            const QModelIndex Item = Model->index(Row, 0);
+            const QString Text = Pattern.arg(Row + 1);
+            if (Item.data(Qt::AccessibleTextRole).toString() != Text)
+                Model->setData(Item, Text, Qt::AccessibleTextRole);
+        }
+    };
+    Renumber();
+    QObject::connect(Model, &QAbstractItemModel::rowsInserted, Model, Renumber);
+    QObject::connect(Model, &QAbstractItemModel::rowsRemoved, Model, Renumber);
+    QObject::connect(Model, &QAbstractItemModel::modelReset, Model, Renumber);
+}
+
+} // namespace
+
+void DrawFocusOutline(QPainter& Canvas, const QRect& Rect) {
+    const QRect Outline = Rect.adjusted(0, 0, -1, -1);
+    Canvas.save();
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.setPen(QPen(Qt::white, 1));
+    Canvas.drawRect(Outline);
+    QPen Dashes(Qt::black, 1, Qt::CustomDashLine);
+    Dashes.setDashPattern({2, 2});
+    Canvas.setPen(Dashes);
+    Canvas.drawRect(Outline);
+    Canvas.restore();
+}
+
+void SetupMainWindowAccessibility(TForm1* Form) {
+    NameControls({
+        {Form->PaintBox1, QStringLiteral("Fractal picture")},
+        {Form->SpeedButton1, QStringLiteral("Start")},
+        {Form->SpeedButton2, QStringLiteral("Stop")},
+        {Form->ProgressBar1, QStringLiteral("Render progress")},
+        {Form->Edit1, QStringLiteral("X minimum (left edge)")},
+        {Form->Edit2, QStringLiteral("X maximum (right edge)")},
+        {Form->Edit3, QStringLiteral("Y minimum (top edge)")},
+        {Form->Edit4, QStringLiteral("Y maximum (bottom edge)")},
+        {Form->Edit9, QStringLiteral("Iteration limit")},
+        {Form->SpeedButton3, QStringLiteral("Pan left")},
+        {Form->SpeedButton4, QStringLiteral("Pan right")},
+        {Form->SpeedButton5, QStringLiteral("Pan up")},
+        {Form->SpeedButton6, QStringLiteral("Pan down")},
+        {Form->SpeedButton7, QStringLiteral("Zoom in")},
+        {Form->SpeedButton8, QStringLiteral("Zoom out")},
+        {Form->ComboBox1, QStringLiteral("Gradient")},
+        {Form->SpeedButton9, QStringLiteral("Edit gradients")},
+        {Form->SpeedButton10, QStringLiteral("New gradient")},
+        {Form->ComboBox2, QStringLiteral("Formula")},
+        {Form->Edit7, QStringLiteral("Constant x0")},
+        {Form->Edit8, QStringLiteral("Constant y0")},
+        {Form->Button2, QStringLiteral("Help")},
+        {Form->Button1, QStringLiteral("About")},
+    });
+    NameItemsByNumber(Form->ComboBox1->model(), QStringLiteral("Gradient %1"));
+    // Reading order: the picture on the left, then the side column group by group, left
+    // to right within a row.
+    SetTabChain(Form,
+                {Form->PaintBox1,     Form->SpeedButton1, Form->SpeedButton2, Form->Edit1,
+                 Form->Edit2,         Form->Edit3,        Form->Edit4,        Form->Edit9,
+                 Form->SpeedButton3,  Form->SpeedButton4, Form->SpeedButton5, Form->SpeedButton6,
+                 Form->SpeedButton7,  Form->SpeedButton8, Form->ComboBox1,    Form->SpeedButton9,
+                 Form->SpeedButton10, Form->ComboBox2,    Form->Edit7,        Form->Edit8,
+                 Form->Button2,       Form->Button1});
+    new TFocusOutline(Form->PaintBox1);
+    // The window opens with the keyboard on Start.
+    Form->SpeedButton1->setFocus(Qt::OtherFocusReason);
+    new TRenderFocus(Form->SpeedButton1, Form->SpeedButton2);
+    new TToolTipMirror(Form);
+}
+
+void SetupGradientEditorAccessibility(TForm2* Form) {
+    NameControls({
+        {Form->ListBox1, QStringLiteral("Gradient list")},
+        {Form->Button1, QStringLiteral("New gradient")},
+        {Form->Button2, QStringLiteral("Delete gradient")},
+        {Form->PaintBox1, QStringLiteral("Gradient preview")},
+        {Form->PaintBox2, QStringLiteral("Colour stops")},
+        {Form->Edit1, QStringLiteral("Stop position in percent")},
+        {Form->Label4, QStringLiteral("Stop colour")},
+        {Form->Button7, QStringLiteral("Add stop")},
+        {Form->Button8, QStringLiteral("Delete stop")},
+        {Form->Button5, QStringLiteral("OK")},
+        {Form->Button6, QStringLiteral("Cancel")},
+    });
+    NameItemsByNumber(Form->ListBox1->model(), QStringLiteral("Gradient %1"));
+    // Group by group: the list and its buttons, the stop's fields, the stop buttons, the
+    // dialog's buttons. The swatch is in the walk while a stop is selected.
+    SetTabChain(Form, {Form->ListBox1, Form->Button1, Form->Button2, Form->Edit1, Form->Label4,
+                       Form->Button7, Form->Button8, Form->Button5, Form->Button6});
+    new TKeyActivation(
+        Form->Label4, [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); }, true);
+    new TFocusOutline(Form->Label4);
+    new TFocusOutline(Form->ListBox1);
+    // The style draws a default button alike with and without focus.
+    new TFocusOutline(Form->Button5);
+    new TFocusOnShow(Form, Form->ListBox1);
+    new TToolTipMirror(Form);
+}
+
+void SetupAboutAccessibility(TForm3* Form) {
+    NameControls({
+        {Form->Image1, QStringLiteral("Slideshow")},
+        {Form->Image2, QStringLiteral("Next slideshow picture")},
+        {Form->Label5, Form->Label5->text()},
+        {Form->Label7, Form->Label7->text()},
+        {Form->Button1, QStringLiteral("OK")},
+    });
+    SetTabChain(Form, {Form->Label5, Form->Label7, Form->Button1});
+    for (TLinkLabel* Link : {Form->Label5, Form->Label7}) {
+        new TKeyActivation(
+            Link,
+            [Link] {
+                if (Link->OnClick) Link->OnClick(Link);
+            },
+            true);
+        new TFocusOutline(Link);
+    }
+    new TFocusOutline(Form->Button1);
+    // OK stays the button that Enter works when the window opens.
+    new TFocusOnShow(Form, Form->Button1);
+    new TToolTipMirror(Form);
+}
