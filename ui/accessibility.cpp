@@ -62,8 +62,9 @@ class TToolTipMirror : public QObject {
 };
 
 // Draws the focus outline over a control after the control has painted itself, while it
-// has focus; without focus the control paints untouched. Qt repaints a widget when it
-// gains or loses focus.
+// has focus and the keyboard has been moving the focus in its window, the rule by which
+// the style shows focus on its own controls: a click alone shows nothing. Otherwise the
+// control paints untouched. Qt repaints a widget when it gains or loses focus.
 class TFocusOutline : public QObject {
   public:
     explicit TFocusOutline(QWidget* Control) : QObject(Control) {
@@ -72,7 +73,9 @@ class TFocusOutline : public QObject {
 
     bool eventFilter(QObject* Watched, QEvent* Event) override {
         auto* Control = static_cast<QWidget*>(Watched);
-        if (Event->type() != QEvent::Paint || !Control->hasFocus()) return false;
+        if (Event->type() != QEvent::Paint || !Control->hasFocus() ||
+            !Control->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            return false;
         Watched->event(Event);
         QPainter Canvas(Control);
         DrawFocusOutline(Canvas, Control->rect());

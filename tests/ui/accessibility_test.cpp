@@ -297,10 +297,14 @@ TEST_F(AccessibilityTest, EveryControlShowsFocusAndThePictureIsUntouchedWithout)
 TEST_F(AccessibilityTest, ThePictureTakesFocusByClick) {
     Activate(Form1);
     ASSERT_TRUE(WaitForRenderEnd());
+    const QImage Picture = Look(Form1->PaintBox1);
     Form1->Edit1->setFocus();
+    // A right click is a drag that moves nothing: the same view renders again.
     QTest::mouseClick(Form1->PaintBox1, Qt::RightButton, {}, QPoint(50, 50));
     EXPECT_TRUE(Form1->PaintBox1->hasFocus());
     ASSERT_TRUE(WaitForRenderEnd());
+    // Focus taken by the mouse draws nothing over the picture; only the keyboard's does.
+    EXPECT_EQ(Look(Form1->PaintBox1), Picture);
 }
 
 TEST_F(AccessibilityTest, EnterAndSpaceWorkFocusedControls) {
