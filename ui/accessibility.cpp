@@ -183,6 +183,68 @@ class TRenderFocus : public QObject {
     QWidget* FHolder;
 };
 
+// The marker strip by keyboard: Left and Right select the previous and the next stop,
+// Home and End the first and the last, each as a click on its marker does. A marker that
+// a click cannot reach, because a lower stop's marker covers it, is passed over.
+class TStopKeys : public QObject {
+  public:
+    explicit TStopKeys(TForm2* Form) : QObject(Form->PaintBox2), FForm(Form) {
+        Form->PaintBox2->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress) return false;
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        const int Count = StopCount();
+        if ((Key->modifiers() & ~Qt::KeypadModifier) || Count == 0) return false;
+        switch (Key->key()) {
+        case Qt::Key_Left:
+            Select(std::max(SelectedStop - 1, 0), -1);
+            return true;
+        case Qt::Key_Right:
+            Select(std::min(SelectedStop + 1, Count - 1), +1);
+            return true;
+        case Qt::Key_Home:
+            Select(0, +1);
+            return true;
+        case Qt::Key_End:
+            Select(Count - 1, -1);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    const TGrad* Current() const {
+        const int Row = FForm->ListBox1->currentRow();
+        if (Row < 0 || Row >= static_cast<int>(EditorGradients.size())) return nullptr;
+        return &EditorGradients[static_cast<std::size_t>(Row)];
+    }
+    int StopCount() const {
+        const TGrad* Grad = Current();
+        return Grad ? static_cast<int>(Grad->Positions.size()) : 0;
+    }
+    int MarkerX(int Stop) const {
+        return FForm->StopToX(Current()->Positions[static_cast<std::size_t>(Stop)]);
+    }
+
+    // Selects Stop, or the first stop from it in Direction that a click can reach.
+    void Select(int Stop, int Direction) {
+        while (Stop >= 0 && Stop < StopCount() && FForm->StopAtX(MarkerX(Stop)) != Stop)
+            Stop += Direction;
+        if (Stop < 0 || Stop >= StopCount()) return;
+        const int X = MarkerX(Stop);
+        TPaintBox* Strip = FForm->PaintBox2;
+        Guarded(FForm, [&] {
+            FForm->PaintBox2MouseDown(Strip, Qt::LeftButton, Qt::NoModifier, X, 0);
+            FForm->PaintBox2MouseUp(Strip, Qt::LeftButton, Qt::NoModifier, X, 0);
+        });
+    }
+
+    TForm2* FForm;
+};
+
 // Items drawn as colour strips have no text: each gets an accessible text by its number.
 void NameItemsByNumber(QAbstractItemModel* Model, const QString& Pattern) {
     auto Renumber = [Model, Pattern] {
@@ -272,10 +334,12 @@ void SetupGradientEditorAccessibility(TForm2* Form) {
         {Form->Button6, QStringLiteral("Cancel")},
     });
     NameItemsByNumber(Form->ListBox1->model(), QStringLiteral("Gradient %1"));
-    // Group by group: the list and its buttons, the stop's fields, the stop buttons, the
-    // dialog's buttons. The swatch is in the walk while a stop is selected.
-    SetTabChain(Form, {Form->ListBox1, Form->Button1, Form->Button2, Form->Edit1, Form->Label4,
-                       Form->Button7, Form->Button8, Form->Button5, Form->Button6});
+    // Group by group: the list and its buttons, the marker strip, the stop's fields, the
+    // stop buttons, the dialog's buttons. The swatch is in the walk while a stop is selected.
+    SetTabChain(Form, {Form->ListBox1, Form->Button1, Form->Button2, Form->PaintBox2, Form->Edit1,
+                       Form->Label4, Form->Button7, Form->Button8, Form->Button5, Form->Button6});
+    new TStopKeys(Form);
+    new TFocusOutline(Form->PaintBox2);
     new TKeyActivation(
         Form->Label4, [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); }, true);
     new TFocusOutline(Form->Label4);

@@ -238,12 +238,13 @@ TEST_F(AccessibilityTest, TabWalksTheMainWindowInReadingOrderBackToStart) {
 TEST_F(AccessibilityTest, TabWalksTheDialogsInReadingOrder) {
     OpenEditor();
     // No stop selected: the swatch is hidden, Delete gradient and Delete stop disabled.
-    EXPECT_EQ(TabWalk(Form2->ListBox1), (std::vector<QString>{"Button1", "Edit1", "Button7",
-                                                              "Button5", "Button6", "ListBox1"}));
+    EXPECT_EQ(TabWalk(Form2->ListBox1),
+              (std::vector<QString>{"Button1", "PaintBox2", "Edit1", "Button7", "Button5",
+                                    "Button6", "ListBox1"}));
     SelectInnerStop();
     EXPECT_EQ(TabWalk(Form2->ListBox1),
-              (std::vector<QString>{"Button1", "Edit1", "Label4", "Button7", "Button8", "Button5",
-                                    "Button6", "ListBox1"}));
+              (std::vector<QString>{"Button1", "PaintBox2", "Edit1", "Label4", "Button7", "Button8",
+                                    "Button5", "Button6", "ListBox1"}));
     Form2->hide();
 
     Activate(Form3);
@@ -285,9 +286,9 @@ TEST_F(AccessibilityTest, EveryControlShowsFocusAndThePictureIsUntouchedWithout)
 
     OpenEditor();
     SelectInnerStop();
-    ExpectFocusShownAlong({Form2->ListBox1, Form2->Button1, Form2->Edit1, Form2->Label4,
-                           Form2->Button7, Form2->Button8, Form2->Button5, Form2->Button6,
-                           Form2->ListBox1});
+    ExpectFocusShownAlong({Form2->ListBox1, Form2->Button1, Form2->PaintBox2, Form2->Edit1,
+                           Form2->Label4, Form2->Button7, Form2->Button8, Form2->Button5,
+                           Form2->Button6, Form2->ListBox1});
     Form2->hide();
 
     Activate(Form3);
@@ -359,6 +360,34 @@ TEST_F(AccessibilityTest, EnterAndSpaceWorkFocusedControls) {
     EXPECT_EQ(OpenedUrls[0].scheme(), "mailto");
     EXPECT_EQ(OpenedUrls[1].scheme(), "https");
     EXPECT_TRUE(Form3->isVisible());
+}
+
+TEST_F(AccessibilityTest, ArrowKeysSelectStopsOnTheMarkerStrip) {
+    OpenEditor(); // the first built-in gradient: stops at 0, 0.5, 0.99 and 1
+    Form2->PaintBox2->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key Key;
+        int Stop;
+        const char* Position;
+        bool Inner;
+    } Steps[] = {
+        {Qt::Key_Right, 0, "0.00", false},   {Qt::Key_Right, 1, "50.00", true},
+        {Qt::Key_Right, 2, "99.00", true},   {Qt::Key_Right, 3, "100.00", false},
+        {Qt::Key_Right, 3, "100.00", false}, {Qt::Key_Left, 2, "99.00", true},
+        {Qt::Key_Home, 0, "0.00", false},    {Qt::Key_Left, 0, "0.00", false},
+        {Qt::Key_End, 3, "100.00", false},
+    };
+    for (const auto& Step : Steps) {
+        SCOPED_TRACE(Step.Stop);
+        QTest::keyClick(Form2->PaintBox2, Step.Key);
+        EXPECT_EQ(SelectedStop, Step.Stop);
+        EXPECT_FALSE(StopDragging);
+        EXPECT_EQ(Form2->Edit1->text().toStdString(), Step.Position);
+        EXPECT_EQ(Form2->Edit1->isReadOnly(), !Step.Inner);
+        EXPECT_EQ(Form2->Button8->isEnabled(), Step.Inner);
+    }
+    // Keys never move a stop.
+    EXPECT_EQ(EditorGradients[0].Positions, BuiltInGradients()[0].Positions);
 }
 
 TEST_F(AccessibilityTest, AltDownOpensTheComboBoxes) {
