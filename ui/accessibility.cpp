@@ -61,10 +61,15 @@ class TToolTipMirror : public QObject {
     static void Mirror(QWidget* Widget) { Widget->setAccessibleDescription(Widget->toolTip()); }
 };
 
-// Draws the focus outline over a control after the control has painted itself, while it
-// has focus and the keyboard has been moving the focus in its window, the rule by which
-// the style shows focus on its own controls: a click alone shows nothing. Otherwise the
-// control paints untouched. Qt repaints a widget when it gains or loses focus.
+// Whether Control shows its focus: it has the focus, and the keyboard has been moving the
+// focus in its window. That is the rule by which the style shows focus on its own
+// controls, so a click alone draws nothing over the picture.
+bool ShowsFocus(const QWidget* Control) {
+    return Control->hasFocus() && Control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// Draws the focus outline over a control after the control has painted itself; while it
+// shows no focus it paints untouched. Qt repaints a widget as it gains or loses focus.
 class TFocusOutline : public QObject {
   public:
     explicit TFocusOutline(QWidget* Control) : QObject(Control) {
@@ -73,15 +78,21 @@ class TFocusOutline : public QObject {
 
     bool eventFilter(QObject* Watched, QEvent* Event) override {
         auto* Control = static_cast<QWidget*>(Watched);
-        if (Event->type() != QEvent::Paint || !Control->hasFocus() ||
-            !Control->window()->testAttribute(Qt::WA_KeyboardFocusChange))
-            return false;
+        if (Event->type() != QEvent::Paint || !ShowsFocus(Control)) return false;
         Watched->event(Event);
         QPainter Canvas(Control);
         DrawFocusOutline(Canvas, Control->rect());
         return true;
     }
 };
+
+// A paint box draws the outline last, over its form's drawing and any band on it.
+void OutlineFocus(TPaintBox* Box) {
+    Box->OnPaintOverlay = [Box, Overlay = std::move(Box->OnPaintOverlay)](QPainter& Canvas) {
+        if (Overlay) Overlay(Canvas);
+        if (ShowsFocus(Box)) DrawFocusOutline(Canvas, Box->rect());
+    };
+}
 
 // Enter and Return work a focused control as a click does; with WithSpace, Space too,
 // for controls that have no key handling of their own.
@@ -312,7 +323,7 @@ void SetupMainWindowAccessibility(TForm1* Form) {
                  Form->SpeedButton7,  Form->SpeedButton8, Form->ComboBox1,    Form->SpeedButton9,
                  Form->SpeedButton10, Form->ComboBox2,    Form->Edit7,        Form->Edit8,
                  Form->Button2,       Form->Button1});
-    new TFocusOutline(Form->PaintBox1);
+    OutlineFocus(Form->PaintBox1);
     // The window opens with the keyboard on Start.
     Form->SpeedButton1->setFocus(Qt::OtherFocusReason);
     new TRenderFocus(Form->SpeedButton1, Form->SpeedButton2);
@@ -339,7 +350,7 @@ void SetupGradientEditorAccessibility(TForm2* Form) {
     SetTabChain(Form, {Form->ListBox1, Form->Button1, Form->Button2, Form->PaintBox2, Form->Edit1,
                        Form->Label4, Form->Button7, Form->Button8, Form->Button5, Form->Button6});
     new TStopKeys(Form);
-    new TFocusOutline(Form->PaintBox2);
+    OutlineFocus(Form->PaintBox2);
     new TKeyActivation(
         Form->Label4, [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); }, true);
     new TFocusOutline(Form->Label4);

@@ -489,6 +489,34 @@ TEST_F(AccessibilityTest, ErrorBoxIsAnAlertOwnedByItsWindow) {
     EXPECT_EQ(Box.Text, "'abc' is not a valid floating point value.");
     EXPECT_EQ(Box.Icon, QMessageBox::Critical);
     EXPECT_EQ(Box.Role, QAccessible::AlertMessage);
+
+    // An error from outside any window's handler still gets a parent: the active window.
+    QWidget* Parent = nullptr;
+    ShowErrorBoxSeam = [&Parent](QWidget* Owner, const QString&) { Parent = Owner; };
+    ShowErrorMessage(nullptr, "Out of memory");
+    EXPECT_EQ(Parent, Form1);
+}
+
+TEST_F(AccessibilityTest, GradientStripsAreNamedByTheirNumber) {
+    // The picker and the editor's list rebuild their items; the numbers follow.
+    for (int Count : {3, 2}) {
+        SCOPED_TRACE(Count);
+        Form1->ComboBox1->clear();
+        Form2->ListBox1->clear();
+        for (int I = 0; I < Count; ++I) {
+            Form1->ComboBox1->addItem(QString());
+            Form2->ListBox1->addItem(QString());
+        }
+        for (int I = 0; I < Count; ++I) {
+            const QString Name = QStringLiteral("Gradient %1").arg(I + 1);
+            EXPECT_EQ(Form1->ComboBox1->itemData(I, Qt::AccessibleTextRole).toString(), Name);
+            EXPECT_EQ(Form2->ListBox1->item(I)->data(Qt::AccessibleTextRole).toString(), Name);
+            EXPECT_TRUE(Form1->ComboBox1->itemText(I).isEmpty());
+            EXPECT_TRUE(Form2->ListBox1->item(I)->text().isEmpty());
+        }
+    }
+    delete Form2->ListBox1->takeItem(0);
+    EXPECT_EQ(Form2->ListBox1->item(0)->data(Qt::AccessibleTextRole).toString(), "Gradient 1");
 }
 
 TEST_F(AccessibilityTest, TooltipsAreTheAccessibleDescriptions) {
