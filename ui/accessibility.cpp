@@ -1,7 +1,5 @@
 #include "ui/accessibility.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -9,17 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QPen>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
-#include <functional>
-#include <initializer_list>
-#include <vector>
 
+#include "ui/accessibleControls.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/frAbout.h"
@@ -27,132 +21,6 @@
 #include "ui/frMain.h"
 
 namespace {
-
-struct TNamedControl {
-    QWidget* Control;
-    QString Name;
-};
-
-void NameControls(std::initializer_list<TNamedControl> Controls) {
-    for (const TNamedControl& Named : Controls)
-        Named.Control->setAccessibleName(Named.Name);
-}
-
-// Keeps the accessible description of every widget of a window equal to its tooltip,
-// also when a tooltip is set or changed after the window was built.
-class TToolTipMirror : public QObject {
-  public:
-    explicit TToolTipMirror(QWidget* Window) : QObject(Window) {
-        Watch(Window);
-        for (QWidget* Widget : Window->findChildren<QWidget*>())
-            if (Widget->window() == Window) Watch(Widget);
-    }
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::ToolTipChange) Mirror(static_cast<QWidget*>(Watched));
-        return false;
-    }
-
-  private:
-    void Watch(QWidget* Widget) {
-        if (!Widget->toolTip().isEmpty()) Mirror(Widget);
-        Widget->installEventFilter(this);
-    }
-    static void Mirror(QWidget* Widget) { Widget->setAccessibleDescription(Widget->toolTip()); }
-};
-
-// Whether Control shows its focus: it has the focus, and the keyboard has been moving the
-// focus in its window. That is the rule by which the style shows focus on its own
-// controls, so a click alone draws nothing over the picture.
-bool ShowsFocus(const QWidget* Control) {
-    return Control->hasFocus() && Control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
-
-// Draws the focus outline over a control after the control has painted itself; while it
-// shows no focus it paints untouched. Qt repaints a widget as it gains or loses focus.
-class TFocusOutline : public QObject {
-  public:
-    explicit TFocusOutline(QWidget* Control) : QObject(Control) {
-        Control->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        auto* Control = static_cast<QWidget*>(Watched);
-        if (Event->type() != QEvent::Paint || !ShowsFocus(Control)) return false;
-        Watched->event(Event);
-        QPainter Canvas(Control);
-        DrawFocusOutline(Canvas, Control->rect());
-        return true;
-    }
-};
-
-// A paint box draws the outline last, over its form's drawing and any band on it.
-void OutlineFocus(TPaintBox* Box) {
-    Box->OnPaintOverlay = [Box, Overlay = std::move(Box->OnPaintOverlay)](QPainter& Canvas) {
-        if (Overlay) Overlay(Canvas);
-        if (ShowsFocus(Box)) DrawFocusOutline(Canvas, Box->rect());
-    };
-}
-
-// Enter and Return work a focused control as a click does; with WithSpace, Space too,
-// for controls that have no key handling of their own.
-class TKeyActivation : public QObject {
-  public:
-    TKeyActivation(QWidget* Control, std::function<void()> Activate, bool WithSpace)
-        : QObject(Control), FActivate(std::move(Activate)), FWithSpace(WithSpace) {
-        Control->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() != QEvent::KeyPress) return false;
-        const auto* Key = static_cast<QKeyEvent*>(Event);
-        if (Key->modifiers() & ~Qt::KeypadModifier) return false;
-        const bool Activates = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter ||
-                               (FWithSpace && Key->key() == Qt::Key_Space);
-        if (!Activates) return false;
-        FActivate();
-        return true;
-    }
-
-  private:
-    std::function<void()> FActivate;
-    bool FWithSpace;
-};
-
-// Tab visits Chain in this order and no other widget of Window: a widget outside the
-// chain (a container, a scroller's own buttons) takes no focus at all.
-void SetTabChain(QWidget* Window, const std::vector<QWidget*>& Chain) {
-    for (QWidget* Widget : Window->findChildren<QWidget*>()) {
-        if (Widget->window() != Window) continue;
-        const bool InChain = std::find(Chain.begin(), Chain.end(), Widget) != Chain.end();
-        if (!InChain && (Widget->focusPolicy() & Qt::TabFocus)) Widget->setFocusPolicy(Qt::NoFocus);
-    }
-    for (QWidget* Widget : Chain) {
-        if (!(Widget->focusPolicy() & Qt::TabFocus)) Widget->setFocusPolicy(Qt::StrongFocus);
-        if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
-            new TKeyActivation(
-                Button, [Button] { Button->click(); }, false);
-    }
-    for (std::size_t I = 1; I < Chain.size(); ++I)
-        QWidget::setTabOrder(Chain[I - 1], Chain[I]);
-}
-
-// Every showing of a dialog begins with the focus on First, whatever had it when the
-// dialog last closed.
-class TFocusOnShow : public QObject {
-  public:
-    TFocusOnShow(QWidget* Window, QWidget* First) : QObject(Window), FFirst(First) {
-        Window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Show) FFirst->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-
-  private:
-    QWidget* FFirst;
-};
 
 // Keeps the keyboard on the render control: a focused Start hands its focus to Stop as
 // a render begins, and a focused Stop hands it back to Start as the render ends, rather
@@ -256,36 +124,7 @@ class TStopKeys : public QObject {
     TForm2* FForm;
 };
 
-// Items drawn as colour strips have no text: each gets an accessible text by its number.
-void NameItemsByNumber(QAbstractItemModel* Model, const QString& Pattern) {
-    auto Renumber = [Model, Pattern] {
-        for (int Row = 0; Row < Model->rowCount(); ++Row) {
-            const QModelIndex Item = Model->index(Row, 0);
-            const QString Text = Pattern.arg(Row + 1);
-            if (Item.data(Qt::AccessibleTextRole).toString() != Text)
-                Model->setData(Item, Text, Qt::AccessibleTextRole);
-        }
-    };
-    Renumber();
-    QObject::connect(Model, &QAbstractItemModel::rowsInserted, Model, Renumber);
-    QObject::connect(Model, &QAbstractItemModel::rowsRemoved, Model, Renumber);
-    QObject::connect(Model, &QAbstractItemModel::modelReset, Model, Renumber);
-}
-
 } // namespace
-
-void DrawFocusOutline(QPainter& Canvas, const QRect& Rect) {
-    const QRect Outline = Rect.adjusted(0, 0, -1, -1);
-    Canvas.save();
-    Canvas.setBrush(Qt::NoBrush);
-    Canvas.setPen(QPen(Qt::white, 1));
-    Canvas.drawRect(Outline);
-    QPen Dashes(Qt::black, 1, Qt::CustomDashLine);
-    Dashes.setDashPattern({2, 2});
-    Canvas.setPen(Dashes);
-    Canvas.drawRect(Outline);
-    Canvas.restore();
-}
 
 void SetupMainWindowAccessibility(TForm1* Form) {
     NameControls({
@@ -327,7 +166,7 @@ void SetupMainWindowAccessibility(TForm1* Form) {
     // The window opens with the keyboard on Start.
     Form->SpeedButton1->setFocus(Qt::OtherFocusReason);
     new TRenderFocus(Form->SpeedButton1, Form->SpeedButton2);
-    new TToolTipMirror(Form);
+    MirrorToolTips(Form);
 }
 
 void SetupGradientEditorAccessibility(TForm2* Form) {
@@ -351,14 +190,14 @@ void SetupGradientEditorAccessibility(TForm2* Form) {
                        Form->Label4, Form->Button7, Form->Button8, Form->Button5, Form->Button6});
     new TStopKeys(Form);
     OutlineFocus(Form->PaintBox2);
-    new TKeyActivation(
+    ActivateByKeys(
         Form->Label4, [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); }, true);
-    new TFocusOutline(Form->Label4);
-    new TFocusOutline(Form->ListBox1);
+    OutlineFocus(Form->Label4);
+    OutlineFocus(Form->ListBox1);
     // The style draws a default button alike with and without focus.
-    new TFocusOutline(Form->Button5);
-    new TFocusOnShow(Form, Form->ListBox1);
-    new TToolTipMirror(Form);
+    OutlineFocus(Form->Button5);
+    FocusOnShow(Form, Form->ListBox1);
+    MirrorToolTips(Form);
 }
 
 void SetupAboutAccessibility(TForm3* Form) {
@@ -371,16 +210,16 @@ void SetupAboutAccessibility(TForm3* Form) {
     });
     SetTabChain(Form, {Form->Label5, Form->Label7, Form->Button1});
     for (TLinkLabel* Link : {Form->Label5, Form->Label7}) {
-        new TKeyActivation(
+        ActivateByKeys(
             Link,
             [Link] {
                 if (Link->OnClick) Link->OnClick(Link);
             },
             true);
-        new TFocusOutline(Link);
+        OutlineFocus(Link);
     }
-    new TFocusOutline(Form->Button1);
+    OutlineFocus(Form->Button1);
     // OK stays the button that Enter works when the window opens.
-    new TFocusOnShow(Form, Form->Button1);
-    new TToolTipMirror(Form);
+    FocusOnShow(Form, Form->Button1);
+    MirrorToolTips(Form);
 }
