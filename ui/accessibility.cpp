@@ -166,6 +166,7 @@ void SetupMainWindowAccessibility(TForm1* Form) {
     // The window opens with the keyboard on Start.
     Form->SpeedButton1->setFocus(Qt::OtherFocusReason);
     new TRenderFocus(Form->SpeedButton1, Form->SpeedButton2);
+    NameArrowButtons(Form);
     MirrorToolTips(Form);
 }
 
@@ -197,6 +198,7 @@ void SetupGradientEditorAccessibility(TForm2* Form) {
     // The style draws a default button alike with and without focus.
     OutlineFocus(Form->Button5);
     FocusOnShow(Form, Form->ListBox1);
+    NameArrowButtons(Form);
     MirrorToolTips(Form);
 }
 
@@ -221,5 +223,6 @@ void SetupAboutAccessibility(TForm3* Form) {
     OutlineFocus(Form->Button1);
     // OK stays the button that Enter works when the window opens.
     FocusOnShow(Form, Form->Button1);
+    NameArrowButtons(Form);
     MirrorToolTips(Form);
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -109,6 +110,30 @@ class TFocusOnShow : public QObject {
 void NameControls(std::initializer_list<TNamedControl> Controls) {
     for (const TNamedControl& Named : Controls)
         Named.Control->setAccessibleName(Named.Name);
+}
+
+void NameArrowButtons(QWidget* Window) {
+    for (QToolButton* Button : Window->findChildren<QToolButton*>()) {
+        if (Button->window() != Window || !Button->accessibleName().isEmpty() ||
+            !Button->text().isEmpty())
+            continue;
+        switch (Button->arrowType()) {
+        case Qt::UpArrow:
+            Button->setAccessibleName(QStringLiteral("Scroll up"));
+            break;
+        case Qt::DownArrow:
+            Button->setAccessibleName(QStringLiteral("Scroll down"));
+            break;
+        case Qt::LeftArrow:
+            Button->setAccessibleName(QStringLiteral("Scroll left"));
+            break;
+        case Qt::RightArrow:
+            Button->setAccessibleName(QStringLiteral("Scroll right"));
+            break;
+        case Qt::NoArrow:
+            break;
+        }
+    }
 }
 
 void MirrorToolTips(QWidget* Window) {

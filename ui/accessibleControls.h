@@ -22,6 +22,10 @@ struct TNamedControl {
 // Gives each control its accessible name.
 void NameControls(std::initializer_list<TNamedControl> Controls);
 
+// Names every tool button of Window that shows nothing but an arrow and has no name yet
+// after its arrow: "Scroll up", "Scroll down", "Scroll left", "Scroll right".
+void NameArrowButtons(QWidget* Window);
+
 // Keeps the accessible description of every widget of Window equal to its tooltip, also
 // when a tooltip is set or changed later.
 void MirrorToolTips(QWidget* Window);

@@ -1,4 +1,5 @@
 #include "ui/accessibility.h"
+#include "ui/accessibleControls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -172,7 +173,8 @@ class AccessibilityTest : public UiTest {
             Visited.push_back(Focus->objectName());
             EXPECT_TRUE(Focus->isVisible()) << Focus->objectName().toStdString();
             EXPECT_TRUE(Focus->isEnabled()) << Focus->objectName().toStdString();
-            EXPECT_TRUE(IsOperable(Focus)) << Focus->objectName().toStdString();
+            // Containers have no name; every control that Tab may reach has one.
+            EXPECT_FALSE(Focus->accessibleName().isEmpty()) << Focus->objectName().toStdString();
             if (Focus == First) break;
         }
         return Visited;
@@ -517,6 +519,37 @@ TEST_F(AccessibilityTest, GradientStripsAreNamedByTheirNumber) {
     }
     delete Form2->ListBox1->takeItem(0);
     EXPECT_EQ(Form2->ListBox1->item(0)->data(Qt::AccessibleTextRole).toString(), "Gradient 1");
+}
+
+TEST(ArrowButtonNames, AButtonShowingOnlyAnArrowIsNamedAfterIt) {
+    QWidget Window;
+    const struct {
+        Qt::ArrowType Arrow;
+        const char* Text;
+        const char* Given;
+        const char* Name;
+    } Cases[] = {
+        {Qt::UpArrow, "", "", "Scroll up"},
+        {Qt::DownArrow, "", "", "Scroll down"},
+        {Qt::LeftArrow, "", "", "Scroll left"},
+        {Qt::RightArrow, "", "", "Scroll right"},
+        {Qt::UpArrow, "", "Earlier", "Earlier"},
+        {Qt::DownArrow, "More", "", ""},
+        {Qt::NoArrow, "", "", ""},
+    };
+    std::vector<QToolButton*> Buttons;
+    for (const auto& Case : Cases) {
+        auto* Button = new QToolButton(&Window);
+        Button->setArrowType(Case.Arrow);
+        Button->setText(QString::fromLatin1(Case.Text));
+        Button->setAccessibleName(QString::fromLatin1(Case.Given));
+        Buttons.push_back(Button);
+    }
+    NameArrowButtons(&Window);
+    for (std::size_t I = 0; I < Buttons.size(); ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(Buttons[I]->accessibleName().toStdString(), Cases[I].Name);
+    }
 }
 
 TEST_F(AccessibilityTest, TooltipsAreTheAccessibleDescriptions) {
