@@ -30,3 +30,14 @@ template <class F> auto FpuChecked(F&& Compute) {
     ThrowOnFpuFault(std::fetestexcept(FpuFaultFlags));
     return Result;
 }
+
+// Tests the fault flags right after the one operation that gave Value. A computation
+// that checks each operation in the order it evaluates them, with the flags cleared at
+// its start, reports its first fault rather than a later one that the first caused
+// (0 * inf after a division by zero).
+inline long double FaultChecked(long double Value) {
+    // Through memory, so that the test cannot move ahead of the operation.
+    asm volatile("" : "+m"(Value));
+    ThrowOnFpuFault(std::fetestexcept(FpuFaultFlags));
+    return Value;
+}

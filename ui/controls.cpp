@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "ui/application.h"
 #include "ui/devicePixels.h"
@@ -67,6 +68,13 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
     if (OnMouseUp) {
         const QPoint P = PointerPixel(Event->position());
         OnMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
+    }
+}
+
+void TPaintBox::wheelEvent(QWheelEvent* Event) {
+    if (OnMouseWheel) {
+        const QPoint P = PointerPixel(Event->position());
+        OnMouseWheel(Event->modifiers(), Event->angleDelta().y(), P.x(), P.y());
     }
 }
 

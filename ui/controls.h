@@ -52,12 +52,15 @@ class TPaintBox : public QWidget {
     std::function<void(Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseMove;
     std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
         OnMouseUp;
+    // WheelDelta in eighths of a degree, 120 to a notch; positive away from the user.
+    std::function<void(Qt::KeyboardModifiers Shift, int WheelDelta, int X, int Y)> OnMouseWheel;
 
   protected:
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
 };
 
 // A shape: a rectangle filled with BrushColor and outlined in PenColor. Call update()

@@ -86,6 +86,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     FormCreate(this);
     ConnectHandlers();
     SetupNavigation();
+    SetupViewKeys();
+    SetupHints();
     SetupGradientPicker();
     SetupMainWindowAccessibility(this);
 }
@@ -258,12 +260,14 @@ void TForm1::SpeedButton1Click(QObject*) {
         SpeedButton2->setEnabled(false);
         throw;
     }
+    RecordView();
     Builder->OnTerminate = [this](TThread* Sender) { Term(Sender); };
     Builder->FreeOnTerminate = true;
     Builder->Resume();
 }
 
 void TForm1::SpeedButton2Click(QObject*) {
+    FStartAfterTerm = false;
     if (Builder) Builder->Terminate();
 }
 
@@ -272,6 +276,8 @@ void TForm1::Term(TThread*) {
     SpeedButton1->setEnabled(true);
     SpeedButton2->setEnabled(false);
     ProgressBar1->setValue(0);
+    // A render stopped for a newer view is not shown: the preview stays until that one ends.
+    if (StartQueuedRender()) return;
     ImageBitmap = PictureOfBuffer(PixelBuffer, BitmapInfo);
     PaintBox1->update();
 }

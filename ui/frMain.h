@@ -10,6 +10,7 @@
 
 #include "engine/gradient.h"
 #include "engine/pixelbuffer.h"
+#include "ui/viewHistory.h"
 
 class QAction;
 class QComboBox;
@@ -59,6 +60,15 @@ class TForm1 : public QWidget {
     void PaintBox1MouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                           int X, int Y);
     void ComboBox2Change(QObject* Sender);
+
+    // Wheel zoom at the pointer and the history of rendered views.
+    void PaintBox1MouseWheel(QObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, int X,
+                             int Y);
+    void ViewBack(QObject* Sender);
+    void ViewForward(QObject* Sender);
+    const TViewHistory& History() const { return FHistory; }
+    // Whether a render waits for the running one to end, which was stopped for it.
+    bool RenderQueued() const { return FStartAfterTerm; }
 
     // Gradient picker.
     void ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect);
@@ -127,12 +137,26 @@ class TForm1 : public QWidget {
     void ConnectHandlers();
     // Installed by the navigation and picker units.
     void SetupNavigation();
-    void PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax);
+    void PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render);
+    void ZoomButton(bool ZoomIn, bool Render);
+    bool GestureInProgress() const;
+    // Installed by the wheel, history and keys units.
+    void SetupViewKeys();
+    void SetupHints();
+    // Renders the view in the boxes: at once when idle, otherwise the running render is
+    // stopped and the Start operation runs once its end handler has.
+    void RenderView();
+    // Called by Term: schedules the render that waits for it; true when there is one.
+    bool StartQueuedRender();
+    void RecordView();
     void SetupGradientPicker();
     // Stops a running render and waits for its end, without showing its picture.
     void AbandonRender();
 
     std::unique_ptr<TProgressBar> FProgress;
+    TViewHistory FHistory;
+    int FWheelRemainder = 0;
+    bool FStartAfterTerm = false;
 };
 
 extern TForm1* Form1;

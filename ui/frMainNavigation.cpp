@@ -13,11 +13,9 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/fpu.h"
-#include "platform/numbers.h"
 #include "ui/application.h"
-#include "ui/controlFactory.h"
 #include "ui/controls.h"
+#include "ui/viewBoxes.h"
 #include "ui/viewNavigation.h"
 
 namespace {
@@ -43,17 +41,8 @@ constexpr TPreset Presets[] = {{0, 0},       {0, 0},        {0, 0},       {0, 0}
                                {0.4L, 0.7L}, {0.6L, 0.55L}, {0.8L, 0.6L}, {0, 0}, {0, 0},
                                {0.9L, 0.9L}, {0.9L, 0.9L},  {1, 0.6L}};
 
-long double ReadBound(const QLineEdit* Edit) {
-    return StrToFloat(Edit->text().toStdString());
-}
-
-void WriteBound(QLineEdit* Edit, long double Value) {
-    SetEditText(Edit, QString::fromStdString(FormatCoordinate(Value)));
-}
-
-// Every handler reads all its bounds first, then computes each axis inside FpuChecked,
-// x before y, so that the error shown is the first fault in the order of computation,
-// and writes only when nothing faulted.
+// Every handler reads all its bounds first, then computes the new bounds, which throws
+// at the first fault in the order of computation, and writes only when nothing faulted.
 TAxis ReadAxis(const QLineEdit* MinEdit, const QLineEdit* MaxEdit) {
     const long double Min = ReadBound(MinEdit);
     return {Min, ReadBound(MaxEdit)};
@@ -117,11 +106,19 @@ void OrderCorners() {
 
 } // namespace
 
-// A pan button moves one axis by a fifth of its length and renders when Shift is down.
-void TForm1::PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax) {
+// A pan button moves one axis by a fifth of its length; it renders when Shift is down,
+// or always for the picture's keys.
+void TForm1::PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render) {
     const TAxis Axis = ReadAxis(MinEdit, MaxEdit);
-    WriteAxis(MinEdit, MaxEdit, FpuChecked([&] { return PanAxis(Axis, TowardMax); }));
-    if (ShiftDown()) SpeedButton1Click(nullptr);
+    WriteAxis(MinEdit, MaxEdit, PanAxis(Axis, TowardMax));
+    if (Render || ShiftDown()) SpeedButton1Click(nullptr);
+}
+
+// A zoom button scales the view about its centre by ZoomFactor.
+void TForm1::ZoomButton(bool ZoomIn, bool Render) {
+    const TView View = ReadView(*this);
+    WriteView(*this, ZoomView(View, ZoomIn));
+    if (Render || ShiftDown()) SpeedButton1Click(nullptr);
 }
 
 void TForm1::SetupNavigation() {
@@ -184,36 +181,26 @@ void TForm1::SetupNavigation() {
 }
 
 void TForm1::SpeedButton3Click(QObject*) {
-    PanButton(Edit1, Edit2, true);
+    PanButton(Edit1, Edit2, true, false);
 }
 void TForm1::SpeedButton4Click(QObject*) {
-    PanButton(Edit1, Edit2, false);
+    PanButton(Edit1, Edit2, false, false);
 }
 void TForm1::SpeedButton5Click(QObject*) {
-    PanButton(Edit3, Edit4, true);
+    PanButton(Edit3, Edit4, true, false);
 }
 void TForm1::SpeedButton6Click(QObject*) {
-    PanButton(Edit3, Edit4, false);
+    PanButton(Edit3, Edit4, false, false);
 }
-
 void TForm1::SpeedButton7Click(QObject*) {
-    const TAxis X = ReadAxis(Edit1, Edit2);
-    const TAxis Y = ReadAxis(Edit3, Edit4);
-    const TAxis NewX = FpuChecked([&] { return ZoomAxis(X, true); });
-    const TAxis NewY = FpuChecked([&] { return ZoomAxis(Y, true); });
-    WriteAxis(Edit1, Edit2, NewX);
-    WriteAxis(Edit3, Edit4, NewY);
-    if (ShiftDown()) SpeedButton1Click(nullptr);
+    ZoomButton(true, false);
+}
+void TForm1::SpeedButton8Click(QObject*) {
+    ZoomButton(false, false);
 }
 
-void TForm1::SpeedButton8Click(QObject*) {
-    const TAxis X = ReadAxis(Edit1, Edit2);
-    const TAxis Y = ReadAxis(Edit3, Edit4);
-    const TAxis NewX = FpuChecked([&] { return ZoomAxis(X, false); });
-    const TAxis NewY = FpuChecked([&] { return ZoomAxis(Y, false); });
-    WriteAxis(Edit1, Edit2, NewX);
-    WriteAxis(Edit3, Edit4, NewY);
-    if (ShiftDown()) SpeedButton1Click(nullptr);
+bool TForm1::GestureInProgress() const {
+    return GestureArmed;
 }
 
 void TForm1::Drag1Click(QObject*) {
@@ -238,15 +225,12 @@ void TForm1::PaintBox1MouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardMo
 void TForm1::PaintBox1MouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, int Y) {
     if (!GestureArmed) return;
     if (DragMode) {
-        const TAxis XAxis = ReadAxis(Edit1, Edit2);
-        const TAxis YAxis = ReadAxis(Edit3, Edit4);
+        const TView View = ReadView(*this);
         const std::int32_t Dx = X - CurrentPoint.x();
         const std::int32_t Dy = Y - CurrentPoint.y();
-        const TAxis NewX = FpuChecked([&] { return DragAxis(XAxis, ImageBitmap.width(), Dx); });
-        const TAxis NewY = FpuChecked([&] { return DragAxis(YAxis, ImageBitmap.height(), Dy); });
+        const TView NewView = DragView(View, ImageBitmap.width(), ImageBitmap.height(), Dx, Dy);
         DragOffset = QPoint(X - AnchorPoint.x(), Y - AnchorPoint.y());
-        WriteAxis(Edit1, Edit2, NewX);
-        WriteAxis(Edit3, Edit4, NewY);
+        WriteView(*this, NewView);
         CurrentPoint = QPoint(X, Y);
         // The old picture, displaced, stands for the view the boxes now hold.
         PaintBox1->update();
@@ -254,10 +238,8 @@ void TForm1::PaintBox1MouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, in
     }
     std::int32_t BandY = Y;
     if (Shift & Qt::ShiftModifier) {
-        const long double Extent = FpuChecked([&] {
-            return ProportionalExtent(ImageBitmap.width(), ImageBitmap.height(),
-                                      X - AnchorPoint.x());
-        });
+        const long double Extent =
+            ProportionalExtent(ImageBitmap.width(), ImageBitmap.height(), X - AnchorPoint.x());
         BandY = static_cast<std::int32_t>(AnchorPoint.y() + static_cast<std::int64_t>(Extent));
     }
     CurrentPoint = QPoint(X, BandY);
@@ -279,12 +261,9 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         const std::int32_t H = ImageBitmap.height();
         const std::int32_t L = AnchorPoint.x(), T = AnchorPoint.y();
         const std::int32_t R = CurrentPoint.x(), B = CurrentPoint.y();
-        const TAxis XAxis = ReadAxis(Edit1, Edit2);
-        const TAxis YAxis = ReadAxis(Edit3, Edit4);
-        const TAxis NewX = FpuChecked(
-            [&] { return ZoomOut ? ZoomOutAxis(XAxis, W, L, R) : ZoomInAxis(XAxis, W, L, R); });
-        const TAxis NewY = FpuChecked(
-            [&] { return ZoomOut ? ZoomOutAxis(YAxis, H, T, B) : ZoomInAxis(YAxis, H, T, B); });
+        const TView View = ReadView(*this);
+        const TView NewView =
+            ZoomOut ? ZoomOutView(View, W, H, L, T, R, B) : ZoomInView(View, W, H, L, T, R, B);
         // The old picture, stretched to the new view, stands in until the render ends.
         QImage PreviewBitmap(W, H, QImage::Format_RGB32);
         PreviewBitmap.fill(Qt::white);
@@ -294,8 +273,7 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         else
             StretchCopy(PreviewBitmap, PreviewBitmap.rect(), ImageBitmap, Band);
         DragOffset = QPoint(0, 0);
-        WriteAxis(Edit1, Edit2, NewX);
-        WriteAxis(Edit3, Edit4, NewY);
+        WriteView(*this, NewView);
         ImageBitmap = PreviewBitmap;
         PaintBox1->update();
     }
