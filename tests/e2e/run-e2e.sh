@@ -145,6 +145,22 @@ click_at $start_button
 wait_for_picture "$work/after-about.ppm" "$paint_h" "render after About"
 echo "e2e: About plays its slideshow, closes, and the main window renders on"
 
+# One wheel notch (button 4) at (150, 100) of the picture zooms in about that point, to
+# the view the wheel test of the ui suite names for a 486 x 435 picture.
+[ "${paint_w}x$paint_h" = "486x435" ] || fail "the paint area is ${paint_w}x$paint_h, not 486x435"
+xdotool mousemove $((paint_x + 150)) $((paint_y + 100)) click 4
+# Off the picture, so that its tooltip never covers it.
+xdotool mousemove 1200 1000
+wheeled_view="-1.13461701298921 -0.448745956747786 -1.50499845862509 -0.738714933720879"
+"$reference" "$paint_w" "$paint_h" 0 "$edited" 60 $wheeled_view >"$work/wheeled.ppm"
+wait_for_picture "$work/wheeled.ppm" "$paint_h" "render after a wheel notch"
+echo "e2e: a wheel notch zooms in about the pointer"
+
+# Alt+Left goes back to the view before, and renders it again.
+xdotool key alt+Left
+wait_for_picture "$work/after-about.ppm" "$paint_h" "render after Alt+Left"
+echo "e2e: Alt+Left renders the view before the notch"
+
 kill -0 "$program_pid" 2>/dev/null || fail "the program has exited"
 "$close_window" "$main"
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
