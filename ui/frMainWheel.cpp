@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/frBuilder.h"
+
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/viewBoxes.h"
@@ -65,8 +67,8 @@ void TForm1::RenderView() {
         return;
     }
     // Stopped, not queued: however many views follow, only the last is rendered.
-    SpeedButton2Click(nullptr);
     FStartAfterTerm = true;
+    Builder->Terminate();
 }
 
 bool TForm1::StartQueuedRender() {
