@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "engine/frBuilder.h"
-
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/viewBoxes.h"
@@ -23,6 +23,7 @@ constexpr int WheelNotch = 120;
 // longer covers is white, as a fresh bitmap is.
 QImage ScaledAbout(const QImage& Picture, int X, int Y, qreal Scale) {
     QImage Preview(Picture.size(), QImage::Format_RGB32);
+    if (Preview.isNull()) throw std::bad_alloc();
     Preview.fill(Qt::white);
     QPainter Canvas(&Preview);
     Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
