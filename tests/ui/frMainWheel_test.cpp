@@ -96,6 +96,18 @@ TEST_F(WheelTest, NotchesZoomAboutThePointerAsDefined) {
         {"in then out", Deep, Box, {150, 100}, {120, -120}},
         {"out then in", DefaultView, Odd, {13, 71}, {-120, 120}},
         {"three in", DefaultView, Box, {400, 20}, {120, 120, 120}},
+        // A new bound near zero shows every bit of the computation in its 15 digits: a
+        // product taken in another order, or a multiplication by 1/F, gives other texts.
+        {"in, new bounds near zero",
+         {"-1.569", "0.151", "-0.195", "1.907"},
+         Box,
+         {230, 231},
+         {120}},
+        {"out, new bounds near zero",
+         {"-1.642", "-0.175", "1.715", "0.151"},
+         Box,
+         {196, 225},
+         {-120}},
         {"collapsed view", {"0.25", "0.25", "-1", "-1"}, Box, {100, 50}, {120}},
         {"near the largest values",
          {"-1E4930", "1E4930", "1E4929", "2E4929"},
