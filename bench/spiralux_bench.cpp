@@ -1,5 +1,6 @@
 // Times renders through the real worker: the literal routines against the engine's on
-// one thread, and one thread against many, checking that all give the same pixels.
+// one thread, and one thread against many, checking that all give the same pixels. The
+// single-thread renders are also given in time-stamp counter ticks per iteration.
 //
 //   spiralux-bench [default|deep|all14] [--threads N] [--runs R] [--no-progress]
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench/literalFormulas.h"
+#include "bench/tsc.h"
 #include "engine/formulas.h"
 #include "engine/frBuilder.h"
 #include "engine/gradient.h"
@@ -70,9 +72,10 @@ using TClock = std::chrono::steady_clock;
 bool WithProgress = true;
 
 // Renders one picture through TFrBuilder, serving its calls on this thread; returns the
-// wall time in seconds and leaves the pixels in Pixels.
+// wall time in seconds and leaves the pixels in Pixels and the time-stamp counter ticks
+// in Ticks.
 double RenderOnce(const TScene& S, const TView& V, TFormulaFunc F, const TGrad& Grad,
-                  std::vector<std::uint32_t>& Pixels) {
+                  std::vector<std::uint32_t>& Pixels, std::uint64_t& Ticks) {
     std::uint32_t* Bits = nullptr;
     TBitmapInfo Info;
     PrepareBuffer(S.Width, S.Height, Bits, Info);
@@ -83,9 +86,11 @@ double RenderOnce(const TScene& S, const TView& V, TFormulaFunc F, const TGrad& 
     Builder->OnTerminate = [&Done](TThread*) { Done = true; };
     Builder->FreeOnTerminate = true;
     const auto Start = TClock::now();
+    const std::uint64_t StartTicks = ReadTsc();
     Builder->Resume();
     while (!Done)
         CheckSynchronize(100);
+    Ticks = ReadTsc() - StartTicks;
     const double Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
     Pixels.assign(Bits, Bits + static_cast<std::size_t>(S.Width) * S.Height);
     ReleaseBuffer(Bits);
@@ -99,11 +104,13 @@ struct TConfig {
 
 struct TResult {
     std::vector<double> Times; // one per run, all views of the scene summed
+    std::vector<double> Ticks; // the same in time-stamp counter ticks
     std::vector<std::uint32_t> Pixels;
-    double Median() const {
-        std::vector<double> Sorted = Times;
-        std::sort(Sorted.begin(), Sorted.end());
-        return Sorted[Sorted.size() / 2];
+    double Median() const { return MedianOf(Times); }
+    double MedianTicks() const { return MedianOf(Ticks); }
+    static double MedianOf(std::vector<double> Values) {
+        std::sort(Values.begin(), Values.end());
+        return Values[Values.size() / 2];
     }
 };
 
@@ -115,15 +122,18 @@ std::vector<TResult> Measure(const TScene& S, const std::vector<TConfig>& Config
     for (int Run = 0; Run < Runs; ++Run) {
         for (std::size_t c = 0; c < Configs.size(); ++c) {
             SetRenderThreadCount(Configs[c].Threads);
-            double Sum = 0;
+            double Sum = 0, TickSum = 0;
             Results[c].Pixels.clear();
             for (const TView& V : S.Views) {
                 std::vector<std::uint32_t> Pixels;
                 const TFormulaFunc F = (*Configs[c].Table)[static_cast<std::size_t>(V.Formula)];
-                Sum += RenderOnce(S, V, F, Grad, Pixels);
+                std::uint64_t Ticks = 0;
+                Sum += RenderOnce(S, V, F, Grad, Pixels, Ticks);
+                TickSum += static_cast<double>(Ticks);
                 Results[c].Pixels.insert(Results[c].Pixels.end(), Pixels.begin(), Pixels.end());
             }
             Results[c].Times.push_back(Sum);
+            Results[c].Ticks.push_back(TickSum);
         }
     }
     return Results;
@@ -160,6 +170,9 @@ double CountIterations(const TScene& S) {
     return Total;
 }
 
+// Core cycles per time-stamp counter tick, measured at start.
+double CoreRatio = 1;
+
 const char* YesNo(bool Value) {
     return Value ? "yes" : "no";
 }
@@ -180,6 +193,11 @@ void RunScene(const TScene& S, int Threads, int Runs) {
                 "identical: %s\n",
                 Single.Median(), Iterations / Single.Median() / 1e6,
                 Baseline.Median() / Single.Median(), YesNo(Baseline.Pixels == Single.Pixels));
+    std::printf("  cycles per iteration, 1 thread: literal %.2f, engine %.2f (counter ticks; "
+                "core cycles %.2f, %.2f)\n",
+                Baseline.MedianTicks() / Iterations, Single.MedianTicks() / Iterations,
+                Baseline.MedianTicks() / Iterations * CoreRatio,
+                Single.MedianTicks() / Iterations * CoreRatio);
     std::printf("  engine, %2d threads:          %9.4f s  %8.2f M it/s  %.2fx 1 thread, "
                 "identical: %s\n",
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
@@ -214,6 +232,9 @@ int main(int argc, char** argv) {
     std::printf("cores: %u, parallel threads: %d, runs per measurement: %d (median), "
                 "progress bar: %s\n",
                 std::thread::hardware_concurrency(), Threads, Runs, YesNo(WithProgress));
+    CoreRatio = CoreCyclesPerTick();
+    std::printf("time-stamp counter: %.2f GHz; core clock: %.2f GHz (%.2f cycles per tick)\n",
+                TscHz() / 1e9, TscHz() / 1e9 * CoreRatio, CoreRatio);
     bool Found = false;
     for (const TScene& S : Scenes()) {
         if (!Only.empty() && S.Name != Only) continue;

@@ -1,0 +1,49 @@
+#include "bench/tsc.h"
+
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+std::uint64_t ReadTsc() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+}
+
+double TscHz() {
+    using TClock = std::chrono::steady_clock;
+    const auto Start = TClock::now();
+    const std::uint64_t Ticks = ReadTsc();
+    while (TClock::now() - Start < std::chrono::milliseconds(50)) {
+    }
+    const std::uint64_t Elapsed = ReadTsc() - Ticks;
+    return static_cast<double>(Elapsed) /
+           std::chrono::duration<double>(TClock::now() - Start).count();
+}
+
+double CoreCyclesPerTick() {
+#if defined(__x86_64__)
+    double Best = 0;
+    for (int Run = 0; Run < 5; ++Run) {
+        std::uint64_t Left = 10000000, Sum = 0;
+        const std::uint64_t Start = ReadTsc();
+        asm volatile("1:\n\t"
+                     "add $1, %0\n\t"
+                     "add $1, %0\n\t"
+                     "add $1, %0\n\t"
+                     "add $1, %0\n\t"
+                     "sub $1, %1\n\t"
+                     "jnz 1b"
+                     : "+r"(Sum), "+r"(Left));
+        const double Ratio = 4e7 / static_cast<double>(ReadTsc() - Start);
+        if (Ratio > Best) Best = Ratio;
+    }
+    return Best;
+#else
+    return 1;
+#endif
+}
