@@ -18,9 +18,11 @@ constexpr std::int32_t Stretch = 256;
 // The escape step recorded for a pixel that never escapes.
 constexpr std::uint32_t Inside = 0;
 
-// Mandelbrot2's test sqrt(D) > 4, the square root taken only where it can matter.
+// Mandelbrot2's test sqrt(D) > 4. The root is correctly rounded and monotone: it can
+// exceed 4 only where D exceeds 16, and surely does where D exceeds 17, so it is taken
+// only just above 16, where it may round onto 4.
 inline bool Escapes(long double D) {
-    return D > 16 && std::sqrt(D) > 4;
+    return D > 16 && (D > 17 || std::sqrt(D) > 4);
 }
 
 struct TRowContext {
