@@ -29,7 +29,8 @@ struct TRowContext {
     const TRowJob& Job;
     TPairStepsFunc Steps;
     long double Y;
-    std::uint32_t Budget; // iterations left before the next look at AbandonRequested()
+    const std::atomic<bool>* Abandon; // the caller's flag, or none
+    std::uint32_t Budget;             // iterations left before the next look at the flags
     std::uint32_t Escape[Stretch];
 
     // Counts Ran iterations off the budget; false when the row is to be given up.
@@ -37,7 +38,8 @@ struct TRowContext {
         Budget -= Ran;
         if (Budget != 0) return true;
         Budget = AbandonInterval;
-        return !AbandonRequested();
+        return !AbandonRequested() &&
+               (Abandon == nullptr || !Abandon->load(std::memory_order_relaxed));
     }
 };
 
@@ -156,7 +158,7 @@ std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t
                               const std::atomic<bool>* Abandon, TPairStepsFunc Steps) {
     std::feclearexcept(FpuFaultFlags);
     const long double Ii = I;
-    TRowContext C{Job, Steps, Ii / Job.SY + Job.YMin, AbandonInterval, {}};
+    TRowContext C{Job, Steps, Ii / Job.SY + Job.YMin, Abandon, AbandonInterval, {}};
     const long double N = Job.Iterations;
     std::uint32_t Pixels[Stretch];
     for (std::int32_t From = 0; From < Job.Width;) {

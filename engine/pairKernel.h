@@ -14,8 +14,9 @@ bool PairKernelApplies(const TRowJob& Job);
 // RenderRow for a job that PairKernelApplies to, with the same results and the same
 // contract: returns Width when the row is complete, the column of the first pixel that
 // raises a floating-point fault (nothing from it on stored), or RowAbandoned when
-// Abandon (between pixels) or AbandonRequested() (every AbandonInterval iterations) is
-// found set. Steps selects the inner loop (the tests compare both).
+// Abandon or AbandonRequested() is found set (they are looked at every AbandonInterval
+// iterations; the pixels in progress are then not stored). Steps selects the inner loop
+// (the tests compare both).
 std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
                               const std::atomic<bool>* Abandon,
                               TPairStepsFunc Steps = PairStepsX87);

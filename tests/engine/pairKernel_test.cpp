@@ -12,8 +12,12 @@
 #include "bench/literalFormulas.h"
 #include "engine/abandon.h"
 #include "engine/formulas.h"
+#include "engine/frBuilder.h"
 #include "engine/gradient.h"
+#include "engine/renderThreads.h"
 #include "platform/fpu.h"
+#include "platform/progress.h"
+#include "platform/thread.h"
 
 namespace {
 
@@ -313,17 +317,20 @@ TEST_F(PairKernel, AbandonedRowStoresNoWrongPixel) {
     };
     for (const TAbandonCase& C : Cases) {
         for (const TSteps& S : BothSteps) {
-            SCOPED_TRACE(testing::Message() << C.Name << ", " << S.Name);
-            RowAbandon = &Set;
-            const TRowOut Got = InPairs(C.Job, S.Func);
-            RowAbandon = nullptr;
-            EXPECT_EQ(Got.Stored, RowAbandoned);
-            for (std::size_t j = 0; j < Got.Pixels.size(); ++j) {
-                if (Got.Pixels[j] == Untouched) continue;
-                const long double J = static_cast<long double>(j);
-                const long double t =
-                    Literal::Mandelbrot2(Forever, J / C.Job.SX + C.Job.XMin, C.Job.YMin, 0, 0);
-                ASSERT_EQ(Got.Pixels[j], GradPixel(Gradient(), t)) << j;
+            for (bool ThreadFlag : {true, false}) {
+                SCOPED_TRACE(testing::Message() << C.Name << ", " << S.Name << ", "
+                                                << (ThreadFlag ? "RowAbandon" : "caller's flag"));
+                RowAbandon = ThreadFlag ? &Set : nullptr;
+                const TRowOut Got = InPairs(C.Job, S.Func, ThreadFlag ? nullptr : &Set);
+                RowAbandon = nullptr;
+                EXPECT_EQ(Got.Stored, RowAbandoned);
+                for (std::size_t j = 0; j < Got.Pixels.size(); ++j) {
+                    if (Got.Pixels[j] == Untouched) continue;
+                    const long double J = static_cast<long double>(j);
+                    const long double t =
+                        Literal::Mandelbrot2(Forever, J / C.Job.SX + C.Job.XMin, C.Job.YMin, 0, 0);
+                    ASSERT_EQ(Got.Pixels[j], GradPixel(Gradient(), t)) << j;
+                }
             }
         }
     }
@@ -333,6 +340,52 @@ TEST_F(PairKernel, AbandonedRowStoresNoWrongPixel) {
         const TRowOut Got = InPairs(J, S.Func, &Set);
         EXPECT_EQ(Got.Stored, RowAbandoned);
         EXPECT_EQ(Got.Pixels, std::vector<std::uint32_t>(9, Untouched));
+    }
+}
+
+// Stops from the first row's progress update.
+class TStoppingBar : public TProgressBar {
+  public:
+    void SetPosition(int Position) override {
+        Positions.push_back(Position);
+        if (Builder != nullptr) Builder->Terminate();
+    }
+    TFrBuilder* Builder = nullptr;
+    std::vector<int> Positions;
+};
+
+// Through the worker: the rows on either side of the picture escape at once, the middle
+// one never does. A stop after the first row must end the render although the helper
+// threads are inside the endless row, so the paired kernel looks at the stop flag it is
+// handed as well.
+TEST_F(PairKernel, StopEndsARenderInsideAnEndlessRow) {
+    const std::int32_t W = 64, H = 3;
+    const TGrad Grad = BuiltInGradients()[0];
+    for (int Threads : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << Threads << " threads");
+        SetRenderThreadCount(Threads);
+        std::uint32_t* Bits = nullptr;
+        TBitmapInfo Info;
+        PrepareBuffer(W, H, Bits, Info);
+        std::fill_n(Bits, W * H, Untouched);
+        TStoppingBar Bar;
+        int Terminations = 0;
+        // Rows at y = 3, 0 and -3.
+        Bar.Builder =
+            new TFrBuilder(true, Bits, Info, Grad, Mandelbrot2, &Bar,
+                           std::numeric_limits<std::int32_t>::max(), -0.5L, 0.2L, 3, -6, 0, 0);
+        Bar.Builder->OnTerminate = [&](TThread*) { ++Terminations; };
+        Bar.Builder->FreeOnTerminate = true;
+        Bar.Builder->Resume();
+        while (Terminations == 0)
+            CheckSynchronize(100);
+        SetRenderThreadCount(0);
+        const TRowJob Top = Across(W, std::numeric_limits<std::int32_t>::max(), -0.5L, 0.2L, 3);
+        const std::vector<std::uint32_t> Want = Expected(Top).Pixels;
+        EXPECT_TRUE(std::equal(Want.begin(), Want.end(), Bits + (H - 1) * W));
+        EXPECT_EQ(std::count(Bits, Bits + W * H, Untouched), 2 * W);
+        EXPECT_EQ(Bar.Positions, std::vector<int>{1});
+        ReleaseBuffer(Bits);
     }
 }
 
