@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/abandon.h"
+
 namespace {
 
 // The routines test sqrt(D) > Limit. The root is correctly rounded and monotone, so it
@@ -10,6 +12,12 @@ namespace {
 // the same answer bit for bit.
 inline bool RootExceeds(long double D, long double Limit) {
     return D > Limit * Limit && std::sqrt(D) > Limit;
+}
+
+// Whether to leave the loop at step K because the row has been given up; looked at
+// every AbandonInterval steps. What the routine then returns is never stored.
+inline bool GivenUp(std::uint64_t K) {
+    return K % AbandonInterval == 0 && AbandonRequested();
 }
 
 // The escape fraction of an escape at step K of N.
@@ -58,6 +66,7 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
     if (N == 0) return 1.0L;
     long double zr = X0, zi = Y0;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         TPower::Step(zr, zi, X, Y);
         const long double dr = zr - X0, di = zi - Y0;
         if (RootExceeds(dr * dr + di * di, Limit)) return Escape(k, N);
@@ -72,6 +81,7 @@ long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         TPower::Step(zr, zi, X0, Y0);
         if (RootExceeds(zr * zr + zi * zi, 2)) return Escape(k, N);
     }
@@ -109,6 +119,7 @@ long double Julia2(std::uint32_t N, long double X, long double Y, long double X0
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         TPower2::Step(zr, zi, X0, Y0);
         const long double dr = zr - X, di = zi - Y;
         if (RootExceeds(dr * dr + di * di, 3)) return Escape(k, N);
@@ -133,6 +144,7 @@ long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, l
     if (N == 0) return 1.0L;
     long double zr = X0, zi = Y0;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         const long double s = Shift(zr, zr >= 0);
         zr = s * X - zi * Y;
         zi = s * Y + zi * X;
@@ -147,6 +159,7 @@ long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, l
     if (N == 0) return 1.0L;
     long double zr = X0, zi = Y0;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         long double s = zr;
         if (zr < 0) {
             s = zr + 1;
@@ -165,6 +178,7 @@ long double BarnsleyJulia1(std::uint32_t N, long double X, long double Y, long d
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         const long double s = Shift(zr, zr >= 0);
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
@@ -178,6 +192,7 @@ long double BarnsleyJulia2(std::uint32_t N, long double X, long double Y, long d
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         const long double s = Shift(zr, zr * Y0 + zi * X0 >= 0);
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
@@ -191,6 +206,7 @@ long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long d
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         const long double t = zr;
         if (t > 0) {
             zr = t * t + zi * zi - 1;
@@ -208,6 +224,7 @@ long double Spider(std::uint32_t N, long double X, long double Y, long double, l
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y, cr = X, ci = Y;
     for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
         TPower2::Step(zr, zi, cr, ci);
         cr = cr / 2 + zr;
         ci = ci / 2 + zi;

@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "engine/parallelRows.h"
 #include "engine/renderRow.h"
@@ -17,6 +18,10 @@ TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo In
     : TThread(CreateSuspended), FFormula(Formula), FIterations(Iterations), FXMin(XMin),
       FXMax(XMax), FYMin(YMin), FYMax(YMax), FX0(X0), FY0(Y0), FProgressBar(ProgressBar),
       FGrad(std::move(Grad)), FBits(Bits), FBitmapInfo(Info) {}
+
+TFrBuilder::~TFrBuilder() {
+    EndBeforeDestruction();
+}
 
 void TFrBuilder::Execute() {
     // A new thread inherits its creator's flags and control word.
@@ -38,40 +43,71 @@ void TFrBuilder::Execute() {
     }
 }
 
+std::uint32_t* TFrBuilder::BufferRow(std::int32_t I) const {
+    const std::int32_t W = FBitmapInfo.biWidth;
+    const std::int32_t H = FBitmapInfo.biHeight;
+    return FBits + static_cast<std::size_t>(H - 1 - I) * static_cast<std::size_t>(W);
+}
+
+// A row reaches the client's buffer only once it is complete (or, for the faulting row,
+// up to the fault) and its progress has been shown, so a stop leaves no partial row.
 void TFrBuilder::RenderSerial(const TRowJob& Job, std::int32_t Height) {
-    for (std::uint32_t i = 0; static_cast<std::int64_t>(i) < Height && !Terminated(); ++i) {
-        std::uint32_t* Row = nullptr;
-        if (Job.Width > 0)
-            Row = FBits + static_cast<std::size_t>(Height - 1 - static_cast<std::int64_t>(i)) *
-                              static_cast<std::size_t>(Job.Width);
-        if (RenderRow(Job, i, Row) < Job.Width) return;
-        FinishRow(i);
-    }
-}
-
-// Rows are computed ahead on helper threads but reach the client's buffer only here, in
-// order, so a stop or a fault leaves the buffer exactly as the serial render would.
-void TFrBuilder::RenderParallel(const TRowJob& Job, std::int32_t Height, int Threads) {
-    // A stop gives up the rows in progress, the one waited for included, so that the
-    // render ends within a pixel's time rather than a row's.
-    TParallelRows Rows(Job, Height, Threads, TerminatedFlag());
+    std::vector<std::uint32_t> Scratch(static_cast<std::size_t>(std::max(Job.Width, 0)));
     for (std::int32_t i = 0; i < Height && !Terminated(); ++i) {
-        const TParallelRows::TRow Row = Rows.WaitRow(i);
-        if (Row.Stored == RowAbandoned) return;
-        std::copy_n(Row.Pixels, Row.Stored,
-                    FBits + static_cast<std::size_t>(Height - 1 - i) *
-                                static_cast<std::size_t>(Job.Width));
-        if (Row.Stored < Job.Width) return;
-        Rows.Release(i);
-        FinishRow(static_cast<std::uint32_t>(i));
+        const std::int32_t Stored = RenderRow(Job, static_cast<std::uint32_t>(i), Scratch.data(),
+                                              nullptr, &TerminatedFlag());
+        if (Stored == RowAbandoned) return;
+        if (Stored < Job.Width) {
+            std::copy_n(Scratch.data(), Stored, BufferRow(i));
+            return;
+        }
+        if (PublishRows(i + 1) == i + 1 && Job.Width > 0)
+            std::copy_n(Scratch.data(), Job.Width, BufferRow(i));
     }
 }
 
-void TFrBuilder::FinishRow(std::uint32_t Row) {
-    FRowsDone = static_cast<std::int32_t>(Row + 1);
-    if (FProgressBar != nullptr) Synchronize([this] { UpdateProgress(); });
+// Rows are computed ahead by the helper pool but reach the client's buffer only here,
+// in order, so a stop or a fault leaves the buffer exactly as the serial render would.
+// Every row ready by the time the worker gets to it is shown in one hand-off.
+void TFrBuilder::RenderParallel(const TRowJob& Job, std::int32_t Height, int Threads) {
+    TParallelRows Rows(Job, Height, Threads, TerminatedFlag());
+    std::int32_t Done = 0;
+    while (Done < Height && !Terminated()) {
+        const TParallelRows::TRow First = Rows.WaitRow(Done);
+        if (First.Stored == RowAbandoned) return;
+        if (First.Stored < Job.Width) {
+            std::copy_n(First.Pixels, First.Stored, BufferRow(Done));
+            return;
+        }
+        std::int32_t Ready = Done + 1;
+        TParallelRows::TRow Next;
+        while (Ready < Height && Rows.RowReady(Ready, Next) && Next.Stored == Job.Width)
+            ++Ready;
+        const std::int32_t Shown = PublishRows(Ready);
+        for (; Done < Shown; ++Done) {
+            TParallelRows::TRow Row;
+            Rows.RowReady(Done, Row);
+            std::copy_n(Row.Pixels, Job.Width, BufferRow(Done));
+            Rows.Release(Done);
+        }
+    }
 }
 
+std::int32_t TFrBuilder::PublishRows(std::int32_t RowsDone) {
+    FRowsDone = RowsDone;
+    if (FProgressBar == nullptr) {
+        FRowsShown = RowsDone;
+    } else {
+        Synchronize([this] { UpdateProgress(); });
+    }
+    return FRowsShown;
+}
+
+// The bar takes every value in order, one per row; a stop asked for in between (from
+// the bar itself) leaves the later rows unshown and uncommitted.
 void TFrBuilder::UpdateProgress() {
-    FProgressBar->SetPosition(FRowsDone);
+    while (FRowsShown < FRowsDone && !Terminated()) {
+        ++FRowsShown;
+        FProgressBar->SetPosition(FRowsShown);
+    }
 }

@@ -16,6 +16,7 @@ class TFrBuilder : public TThread {
                TFormulaFunc Formula, TProgressBar* ProgressBar, std::int32_t Iterations,
                long double XMin, long double XMax, long double YMin, long double YMax,
                long double X0, long double Y0);
+    ~TFrBuilder() override;
 
   protected:
     void Execute() override;
@@ -24,7 +25,9 @@ class TFrBuilder : public TThread {
     void UpdateProgress();
     void RenderSerial(const struct TRowJob& Job, std::int32_t Height);
     void RenderParallel(const struct TRowJob& Job, std::int32_t Height, int Threads);
-    void FinishRow(std::uint32_t Row);
+    // Shows rows up to RowsDone on the progress bar; returns how many rows are shown.
+    std::int32_t PublishRows(std::int32_t RowsDone);
+    std::uint32_t* BufferRow(std::int32_t I) const;
 
     TFormulaFunc FFormula;
     std::int32_t FIterations;
@@ -32,6 +35,7 @@ class TFrBuilder : public TThread {
     long double FYMin, FYMax;
     long double FX0, FY0;
     std::int32_t FRowsDone = 0;
+    std::int32_t FRowsShown = 0; // rows whose progress has been shown
     TProgressBar* FProgressBar;
     TGrad FGrad;
     std::uint32_t* FBits;

@@ -1,15 +1,13 @@
 #include "engine/parallelRows.h"
 
 #include <algorithm>
-#include <limits>
-#include <system_error>
 
-#include "platform/fpu.h"
+#include "engine/rowPool.h"
 
 namespace {
-// Scratch rows per thread: enough to keep the helpers busy while the worker waits for
-// the user-interface thread to show each row's progress, and to ride out slow rows.
-constexpr int SlotsPerThread = 16;
+// Scratch rows per helper: enough to keep the helpers busy while the worker waits for
+// the user-interface thread to show the progress, and to ride out slow rows.
+constexpr int SlotsPerHelper = 16;
 // About 20 microseconds of polling before the worker sleeps on a row.
 constexpr int SpinsBeforeSleep = 2000;
 
@@ -20,33 +18,20 @@ inline void CpuRelax() {
 }
 } // namespace
 
-TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Threads,
+TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helpers,
                              const std::atomic<bool>& Stop)
-    : FJob(Job), FStop(Stop), FHeight(Height),
+    : FJob(Job), FStop(Stop), FHeight(std::max(Height, 0)),
       FSlotCount(static_cast<std::int32_t>(
-          std::min<std::int64_t>(Height, static_cast<std::int64_t>(Threads) * SlotsPerThread))),
-      FPixels(static_cast<std::size_t>(FSlotCount) * static_cast<std::size_t>(Job.Width)),
+          std::clamp<std::int64_t>(static_cast<std::int64_t>(std::max(Helpers, 1)) * SlotsPerHelper,
+                                   1, std::max(Height, 1)))),
+      FMaxHelpers(std::max(Helpers, 0)), FPixels(static_cast<std::size_t>(FSlotCount) *
+                                                 static_cast<std::size_t>(std::max(Job.Width, 0))),
       FSlots(new TSlot[static_cast<std::size_t>(FSlotCount)]) {
-    // One helper per thread: the worker itself only commits rows, so that a finished
-    // row is never held back while the worker is busy with a slow one of its own.
-    FHelpers.reserve(static_cast<std::size_t>(std::max(Threads, 0)));
-    for (int k = 0; k < Threads; ++k) {
-        try {
-            FHelpers.emplace_back([this] { Help(); });
-        } catch (const std::system_error&) {
-            break; // fewer helpers; with none, the worker computes every row itself
-        }
-    }
+    TRowPool::Instance().Register(this);
 }
 
 TParallelRows::~TParallelRows() {
-    // The sentinel wakes every helper waiting for a free slot; seeing it, they also see
-    // the abort flag stored before it.
-    FAbort.store(true, std::memory_order_relaxed);
-    FReleased.store(std::numeric_limits<std::int32_t>::max(), std::memory_order_release);
-    FReleased.notify_all();
-    for (std::thread& Helper : FHelpers)
-        Helper.join();
+    TRowPool::Instance().Unregister(this);
 }
 
 std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
@@ -54,70 +39,86 @@ std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
            static_cast<std::size_t>(Row % FSlotCount) * static_cast<std::size_t>(FJob.Width);
 }
 
+TParallelRows::TRow TParallelRows::RowOf(std::int32_t I) {
+    return {PixelsOf(I), SlotOf(I).Stored};
+}
+
+bool TParallelRows::RowReady(std::int32_t I, TRow& Row) {
+    if (SlotOf(I).Row.load(std::memory_order_acquire) != I) return false;
+    Row = RowOf(I);
+    return true;
+}
+
 TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
+    TRow Row;
+    if (RowReady(I, Row)) return Row;
+    bool Mine = false;
+    {
+        // Nobody has taken the row: the worker computes it itself rather than wait
+        // for a helper that may be busy elsewhere (or may not exist).
+        std::lock_guard Lock(TRowPool::Instance().Mutex);
+        if (FNext == I) {
+            ++FNext;
+            SlotOf(I).Abandon.store(false, std::memory_order_relaxed);
+            Mine = true;
+        }
+    }
+    if (Mine) {
+        Compute(I);
+        return RowOf(I);
+    }
+    // A helper computes it; cheap rows follow each other within microseconds, so a
+    // short spin saves the worker a sleep and a wake-up per row.
     TSlot& Slot = SlotOf(I);
-    // Cheap rows follow each other within microseconds: a short spin saves the worker
-    // a sleep and a wake-up per row, which would otherwise bound the whole render.
     for (int Spin = 0; Spin < SpinsBeforeSleep; ++Spin) {
-        if (Slot.Row.load(std::memory_order_acquire) == I) return {PixelsOf(I), Slot.Stored};
+        if (RowReady(I, Row)) return Row;
         CpuRelax();
     }
     for (;;) {
         const std::int32_t Held = Slot.Row.load(std::memory_order_acquire);
-        if (Held == I) return {PixelsOf(I), Slot.Stored};
-        if (!FHelpers.empty() || !ComputeAhead()) Slot.Row.wait(Held, std::memory_order_acquire);
+        if (Held == I) return RowOf(I);
+        Slot.Row.wait(Held, std::memory_order_acquire);
     }
 }
 
 void TParallelRows::Release(std::int32_t I) {
-    FReleased.store(I + 1, std::memory_order_release);
-    FReleased.notify_all();
+    TRowPool& Pool = TRowPool::Instance();
+    std::lock_guard Lock(Pool.Mutex);
+    FReleased = I + 1;
+    if (CanTake()) Pool.RowsAvailable();
 }
 
-// Takes and computes one row on the worker, if one is free within the ring, when no
-// helper could be started. Only the worker releases slots, so it never waits for one.
-bool TParallelRows::ComputeAhead() {
-    const std::int64_t Limit = std::min<std::int64_t>(
-        FHeight, FReleased.load(std::memory_order_relaxed) + static_cast<std::int64_t>(FSlotCount));
-    std::int64_t Row = FNext.load(std::memory_order_relaxed);
-    while (Row < Limit) {
-        if (FNext.compare_exchange_weak(Row, Row + 1, std::memory_order_relaxed)) {
-            Compute(Row);
-            return true;
-        }
-    }
-    return false;
+bool TParallelRows::CanTake() const {
+    return !FClosing && !FStop.load(std::memory_order_relaxed) && FNext < FHeight &&
+           FNext < FReleased + FSlotCount && FNext < FFaultRow && FHelping < FMaxHelpers;
 }
 
-void TParallelRows::Help() {
-    SetRenderFpuMode();
-    for (;;) {
-        const std::int64_t Row = FNext.fetch_add(1, std::memory_order_relaxed);
-        if (Row >= FHeight || !WaitForSlot(Row)) return;
-        // Rows after a faulting one are never shown; every row before it is still
-        // computed by whoever took it.
-        if (Row > FFaultRow.load(std::memory_order_relaxed)) return;
-        Compute(Row);
-    }
-}
-
-bool TParallelRows::WaitForSlot(std::int64_t Row) {
-    for (;;) {
-        const std::int32_t Released = FReleased.load(std::memory_order_acquire);
-        if (FAbort.load(std::memory_order_relaxed)) return false;
-        if (Row < static_cast<std::int64_t>(Released) + FSlotCount) return true;
-        FReleased.wait(Released, std::memory_order_acquire);
-    }
+std::int64_t TParallelRows::Take() {
+    const std::int64_t Row = FNext++;
+    TSlot& Slot = SlotOf(Row);
+    Slot.Abandon.store(false, std::memory_order_relaxed);
+    Slot.InProgress = Row;
+    ++FHelping;
+    return Row;
 }
 
 void TParallelRows::Compute(std::int64_t Row) {
     TSlot& Slot = SlotOf(Row);
-    Slot.Stored = RenderRow(FJob, static_cast<std::uint32_t>(Row), PixelsOf(Row), &FStop);
-    if (Slot.Stored >= 0 && Slot.Stored < FJob.Width) {
-        std::int64_t Known = FFaultRow.load(std::memory_order_relaxed);
-        while (Row < Known && !FFaultRow.compare_exchange_weak(Known, Row)) {
-        }
-    }
+    const std::int32_t Stored =
+        RenderRow(FJob, static_cast<std::uint32_t>(Row), PixelsOf(Row), &Slot.Abandon, &FStop);
+    if (Stored >= 0 && Stored < FJob.Width) NoteFault(Row);
+    Slot.Stored = Stored;
     Slot.Row.store(static_cast<std::int32_t>(Row), std::memory_order_release);
     Slot.Row.notify_all();
+}
+
+// Rows after a faulting one are never shown: the helpers on them give them up at once.
+void TParallelRows::NoteFault(std::int64_t Row) {
+    std::lock_guard Lock(TRowPool::Instance().Mutex);
+    if (Row >= FFaultRow) return;
+    FFaultRow = Row;
+    for (std::int32_t k = 0; k < FSlotCount; ++k) {
+        if (FSlots[static_cast<std::size_t>(k)].InProgress > Row)
+            FSlots[static_cast<std::size_t>(k)].Abandon.store(true, std::memory_order_relaxed);
+    }
 }

@@ -17,13 +17,15 @@ struct TRowJob {
     std::int32_t Width;
 };
 
-// Returned by RenderRow for a row given up because Abandon was set.
+// Returned by RenderRow for a row given up because a flag was set.
 constexpr std::int32_t RowAbandoned = -1;
 
 // Computes image row I (counted from the top) into Row[0 .. Width). Stops at the first
 // pixel that raises a floating-point fault, without storing it, and returns its column;
-// returns Width when the row is complete. When Abandon is given and becomes set, the
-// row is given up between two pixels and RowAbandoned returned. The calling thread
-// must be in the render's floating-point mode.
+// returns Width when the row is complete. Once Abandon (this row is no longer wanted)
+// or Stop (the render is no longer wanted) is set, the row is given up within
+// AbandonInterval iterations, the pixel in progress unstored, and RowAbandoned
+// returned. The calling thread must be in the render's floating-point mode.
 std::int32_t RenderRow(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
-                       const std::atomic<bool>* Abandon = nullptr);
+                       const std::atomic<bool>* Abandon = nullptr,
+                       const std::atomic<bool>* Stop = nullptr);

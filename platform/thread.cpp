@@ -10,6 +10,7 @@
 #include "platform/fpu.h"
 
 std::function<void()> WakeMainThread;
+std::function<void()> ThreadStartSeam;
 
 // The worker's end is signalled through a block that both sides own, so that the
 // object may be deleted the moment its owner sees the flag.
@@ -51,11 +52,18 @@ thread_local const TThread* CurrentThread = nullptr;
 void Enqueue(TQueuedCall* Call) {
     TSyncQueue& Q = Queue();
     {
+        // The wake-up is posted under the lock: the call cannot be served, and the
+        // worker's end seen, while the worker is still inside the hook.
         std::lock_guard Lock(Q.Mutex);
         Q.Calls.push_back(Call);
+        if (WakeMainThread) WakeMainThread();
     }
     Q.Queued.notify_all();
-    if (WakeMainThread) WakeMainThread();
+}
+
+bool HasEnded(TThreadEnd& End) {
+    std::lock_guard Lock(End.Mutex);
+    return End.Finished;
 }
 
 void RemoveDeferredCalls(const TThread* Owner) {
@@ -89,31 +97,51 @@ TThread::TThread(bool CreateSuspended) : FEnd(std::make_shared<TThreadEnd>()) {
 
 TThread::~TThread() {
     RemoveDeferredCalls(this);
-    if (CurrentThread != this) {
-        // Deleted by its owner while it may still run: stop it and wait for its end.
-        Terminate();
-        WaitFor();
-    }
+    // A backstop only: by now the derived part is gone, so a class whose Execute uses
+    // its members ends the thread in its own destructor (EndBeforeDestruction).
+    EndBeforeDestruction();
     LiveThreads.fetch_sub(1);
+}
+
+void TThread::EndBeforeDestruction() {
+    if (CurrentThread == this) return;
+    // Deleted by its owner while it may still run: stop it and wait for its end.
+    Terminate();
+    WaitFor();
 }
 
 void TThread::WaitFor() {
     if (!FStarted || CurrentThread == this) return;
     // Keep serving the queued calls, or a worker waiting in Synchronize and this
     // thread would wait for each other.
-    for (;;) {
-        {
-            std::lock_guard Lock(FEnd->Mutex);
-            if (FEnd->Finished) return;
-        }
+    while (!HasEnded(*FEnd))
         CheckSynchronize(5);
-    }
 }
 
 void TThread::Resume() {
     if (FStarted) return;
+    StartThread([this, End = FEnd] { Run(End); }).detach();
     FStarted = true;
-    std::thread([this, End = FEnd] { Run(End); }).detach();
+}
+
+void StopAndWait(TThread* Worker) {
+    if (Worker == nullptr) return;
+    if (!Worker->FStarted) {
+        delete Worker;
+        return;
+    }
+    // The worker frees itself only after its end call has run here, so the object is
+    // alive until this loop serves that call; the block End outlives it.
+    const std::shared_ptr<TThreadEnd> End = Worker->FEnd;
+    Worker->OnTerminate = nullptr;
+    Worker->Terminate();
+    while (!HasEnded(*End))
+        CheckSynchronize(5);
+}
+
+std::thread StartThread(std::function<void()> Body) {
+    if (ThreadStartSeam) ThreadStartSeam();
+    return std::thread(std::move(Body));
 }
 
 void TThread::Run(const std::shared_ptr<TThreadEnd>& End) {

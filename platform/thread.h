@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 // A worker thread in the manner the windows expect: created suspended, started with
 // Resume, asked to stop with Terminate, reaching the user-interface thread only through
@@ -14,7 +15,11 @@ class TThread {
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
 
+    // Starts a thread created suspended. When no thread can be started, throws (and the
+    // object stays as it was: not started, deletable by its owner).
     void Resume();
+    // Whether Resume has started the thread.
+    bool Started() const { return FStarted; }
     // Waits until the thread has ended, serving the queued calls meanwhile (call it on
     // the user-interface thread). A class whose Execute uses its own members calls
     // Terminate and WaitFor in its destructor, before those members are destroyed.
@@ -28,6 +33,9 @@ class TThread {
 
   protected:
     virtual void Execute() = 0;
+    // For the destructor of a class whose Execute uses its own members: stops a thread
+    // still running and waits for its end, before any of those members is destroyed.
+    void EndBeforeDestruction();
     // The flag behind Terminated, for work that polls it without knowing the thread.
     const std::atomic<bool>& TerminatedFlag() const { return FTerminated; }
     // Runs Method on the user-interface thread; the worker waits until it has run.
@@ -39,14 +47,29 @@ class TThread {
     std::atomic<bool> FTerminated{false};
     bool FStarted = false;
     std::shared_ptr<struct TThreadEnd> FEnd;
+
+    friend void StopAndWait(TThread* Worker);
 };
+
+// Ends a self-freeing worker that its owner holds by a non-owning pointer, on the
+// user-interface thread: a worker never started is deleted; a running one is told to
+// stop, its OnTerminate is dropped, and this waits (serving the queued calls) until the
+// thread has really ended. Nothing of the owner runs afterwards.
+void StopAndWait(TThread* Worker);
+
+// Starts a thread running Body. Every thread of the program starts here, so that tests
+// can make it fail through ThreadStartSeam as a system out of threads would.
+std::thread StartThread(std::function<void()> Body);
+// Called before each thread is started; it may throw (std::system_error, std::bad_alloc).
+extern std::function<void()> ThreadStartSeam;
 
 // Runs, on the calling (user-interface) thread, every call that workers have queued,
 // waiting up to TimeoutMs for the first one. Returns whether it ran any.
 bool CheckSynchronize(int TimeoutMs = 0);
 
 // Called from a worker whenever it queues a call, so that an event loop can schedule
-// CheckSynchronize. May be empty; set it while no worker runs.
+// CheckSynchronize. It runs before the call can be served, so a worker whose end has
+// been seen is never inside it. May be empty; set it while no worker runs.
 extern std::function<void()> WakeMainThread;
 
 // Number of TThread objects that exist right now (for invariants and clean shutdown).
