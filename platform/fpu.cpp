@@ -13,8 +13,8 @@ void SetRenderFpuMode() {
 }
 
 void ThrowOnFpuFault(int Flags) {
-    // An invalid operation (0/0, inf - inf) is reported as such even when it also
-    // raised another flag, as the runtime the windows were written for does.
+    // An invalid operation (0/0, inf - inf) is reported as such even when the same
+    // computation also raised another flag.
     if (Flags & FE_INVALID) throw EMathError("Invalid floating point operation");
     if (Flags & FE_DIVBYZERO) throw EMathError("Floating point division by zero");
     if (Flags & FE_OVERFLOW) throw EMathError("Floating point overflow");

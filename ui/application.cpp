@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "engine/rowPool.h"
 #include "platform/thread.h"
 #include "ui/frAbout.h"
 #include "ui/frGrad.h"
@@ -63,6 +64,8 @@ void ShutdownProgram() {
     Form1 = nullptr;
     Form2 = nullptr;
     Form3 = nullptr;
+    // No render runs any more: the helpers end before anything static is destroyed.
+    EndRowPool();
 }
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}

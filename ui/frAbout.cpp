@@ -136,15 +136,9 @@ TForm3::TForm3(QWidget* Parent) : QDialog(Parent) {
 }
 
 TForm3::~TForm3() {
-    if (SlideBuilder) {
-        // Program exit during a render: stop it and serve its end, showing nothing.
-        bool Ended = false;
-        SlideBuilder->OnTerminate = [&Ended](TThread*) { Ended = true; };
-        SlideBuilder->Terminate();
-        while (!Ended)
-            CheckSynchronize(5);
-        SlideBuilder = nullptr;
-    }
+    // Program exit during a render: stop it and wait for its end, showing nothing.
+    StopAndWait(SlideBuilder);
+    SlideBuilder = nullptr;
     ReleaseBuffer(SlidePixelBuffer);
     SlideGrad = TGrad();
 }
@@ -189,8 +183,8 @@ void TForm3::CreateControls() {
 }
 
 void TForm3::CreateLinks() {
-    // Both links end where their design places end (296); a text wider than the design
-    // width grows the label to the left.
+    // Both links end at x = 296; a text wider than the label's width grows it to the
+    // left.
     Label5 = NewLink(this, "Label5", 296, 307, 80, EMailAddress);
     Label7 = NewLink(this, "Label7", 296, 323, 102, Homepage);
 }
@@ -249,8 +243,15 @@ void TForm3::StartRender() {
                                   SlideView.XMax, SlideView.YMin, SlideView.YMax, 0.0L, 0.0L);
     Worker->OnTerminate = [this](TThread* Sender) { Guarded(this, [&] { Term(Sender); }); };
     Worker->FreeOnTerminate = true;
+    try {
+        Worker->Resume();
+    } catch (...) {
+        // No thread: the slideshow rests (Waiting, with the timer off) until the window
+        // is opened again.
+        delete Worker;
+        throw;
+    }
     SlideBuilder = Worker;
-    Worker->Resume();
 }
 
 void TForm3::Term(TThread*) {

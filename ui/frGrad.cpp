@@ -88,7 +88,7 @@ void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
 TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Gradient Nimbrel"));
-    // Arial 8 pt at 96 dots per inch, as in the main window.
+    // Arial at 11 pixels, as in the main window.
     QFont Font(QStringLiteral("Arial"));
     Font.setPixelSize(11);
     setFont(Font);

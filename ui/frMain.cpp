@@ -15,6 +15,7 @@
 #include "engine/formulas.h"
 #include "engine/frBuilder.h"
 #include "platform/numbers.h"
+#include "platform/thread.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
@@ -37,6 +38,9 @@ TBitmapInfo BitmapInfo;
 namespace {
 
 constexpr int SideColumnWidth = 171;
+// The largest window side, in device pixels, whose picture, buffer and backing store the
+// program can still allocate side by side; a larger window could not even be painted.
+constexpr int MaxWindowSide = 8192;
 
 // The worker reports rows to the Qt progress bar through this adapter.
 class TQtProgressBar : public TProgressBar {
@@ -81,6 +85,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     setFont(Font);
     move(194, 115);
     resize(667, 447);
+    const int MaxSide = static_cast<int>(MaxWindowSide / std::max(devicePixelRatioF(), 1.0));
+    setMaximumSize(MaxSide, MaxSide);
     CreateControls();
     FProgress = std::make_unique<TQtProgressBar>(ProgressBar1);
     FormCreate(this);
@@ -255,15 +261,18 @@ void TForm1::SpeedButton1Click(QObject*) {
         long double Y0 = ReadFloat(Edit8);
         Builder = new TFrBuilder(true, PixelBuffer, BitmapInfo, CopyGrad(Grad), Formula,
                                  FProgress.get(), Iterations, XMin, XMax, YMin, YMax, X0, Y0);
+        Builder->OnTerminate = [this](TThread* Sender) { Guarded(this, [&] { Term(Sender); }); };
+        Builder->FreeOnTerminate = true;
+        Builder->Resume();
     } catch (...) {
+        // Nothing stays half-started: a worker that could not run is deleted.
+        StopAndWait(Builder);
+        Builder = nullptr;
         SpeedButton1->setEnabled(true);
         SpeedButton2->setEnabled(false);
         throw;
     }
     RecordView();
-    Builder->OnTerminate = [this](TThread* Sender) { Term(Sender); };
-    Builder->FreeOnTerminate = true;
-    Builder->Resume();
 }
 
 void TForm1::SpeedButton2Click(QObject*) {
@@ -278,6 +287,7 @@ void TForm1::Term(TThread*) {
     ProgressBar1->setValue(0);
     // A render stopped for a newer view is not shown: the preview stays until that one ends.
     if (StartQueuedRender()) return;
+    // A picture that cannot be allocated throws here and leaves the old one shown.
     ImageBitmap = PictureOfBuffer(PixelBuffer, BitmapInfo);
     PaintBox1->update();
 }
@@ -304,12 +314,7 @@ void TForm1::FormDestroy(QObject*) {
 }
 
 void TForm1::AbandonRender() {
-    if (!Builder) return;
-    // The picture is never shown: the end handler only notes that the worker is done.
-    bool Ended = false;
-    Builder->OnTerminate = [&Ended](TThread*) { Ended = true; };
-    Builder->Terminate();
-    while (!Ended)
-        CheckSynchronize(5);
+    // The picture is never shown.
+    StopAndWait(Builder);
     Builder = nullptr;
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ui/application.h"
+#include "ui/bitmap.h"
 #include "ui/controls.h"
 #include "ui/viewBoxes.h"
 #include "ui/viewNavigation.h"
@@ -265,7 +266,7 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         const TView NewView =
             ZoomOut ? ZoomOutView(View, W, H, L, T, R, B) : ZoomInView(View, W, H, L, T, R, B);
         // The old picture, stretched to the new view, stands in until the render ends.
-        QImage PreviewBitmap(W, H, QImage::Format_RGB32);
+        QImage PreviewBitmap = NewPicture(W, H);
         PreviewBitmap.fill(Qt::white);
         const QRect Band(L, T, R - L, B - T);
         if (ZoomOut)

@@ -1,10 +1,19 @@
 #include <QDirIterator>
 #include <QIcon>
 
+#include <iostream>
+#include <string>
+
 #include "ui/application.h"
+#include "ui/displayCheck.h"
 #include "ui/frMain.h"
 
 int main(int argc, char** argv) {
+    std::string Problem;
+    if (!DisplayAvailable(Problem)) {
+        std::cerr << Problem << '\n';
+        return 1;
+    }
     TApplication Application(argc, argv);
     // Every size the build rendered of the icon, for the window manager to choose from.
     QIcon WindowIcon;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts the program where no display can be reached: it must say so in one line that
+# names the xvfb-run way, and exit with status 1, rather than abort in the toolkit.
+# Usage: run-nodisplay.sh PROGRAM
+set -uo pipefail
+program=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+check() { # what, env arguments...
+    local what=$1
+    shift
+    local out status
+    out=$(timeout 20 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$@" "$program" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" -eq 1 ] || fail "$what: exit status $status, not 1 ($out)"
+    [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "$what: not one line: $out"
+    [[ "$out" == *"xvfb-run -a spiralux-tessen"* ]] || fail "$what: no xvfb-run hint: $out"
+    [[ "$out" == *display* ]] || fail "$what: the display is not named: $out"
+    echo "$what: $out"
+}
+
+check "DISPLAY unset" -u DISPLAY
+# A display number nobody serves: no socket, no lock file.
+free=""
+for n in $(seq 990 999); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then free=$n; break; fi
+done
+[ -n "$free" ] || fail "no unused display number"
+check "DISPLAY without a server" DISPLAY=":$free"
+echo "PASS"
