@@ -25,6 +25,7 @@
 #include "ui/groupBoxStyle.h"
 #include "ui/pageScroller.h"
 #include "ui/placement.h"
+#include "ui/renderTiming.h"
 #include "ui/wheelGuard.h"
 
 TForm1* Form1 = nullptr;
@@ -263,6 +264,7 @@ void TForm1::SpeedButton1Click(QObject*) {
                                  FProgress.get(), Iterations, XMin, XMax, YMin, YMax, X0, Y0);
         Builder->OnTerminate = [this](TThread* Sender) { Guarded(this, [&] { Term(Sender); }); };
         Builder->FreeOnTerminate = true;
+        NoteRenderStart();
         Builder->Resume();
     } catch (...) {
         // Nothing stays half-started: a worker that could not run is deleted.
@@ -290,6 +292,7 @@ void TForm1::Term(TThread*) {
     // A picture that cannot be allocated throws here and leaves the old one shown.
     ImageBitmap = PictureOfBuffer(PixelBuffer, BitmapInfo);
     PaintBox1->update();
+    NoteRenderEnd(BitmapInfo.biWidth, BitmapInfo.biHeight);
 }
 
 void TForm1::PaintBox1Paint(QObject*, QPainter& Canvas) {

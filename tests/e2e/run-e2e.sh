@@ -11,7 +11,8 @@ screenshot_out=${3:-}
 
 source "$(dirname "$0")/xsession.sh"
 
-"$program" >"$work/program.log" 2>&1 &
+# The program reports how long each render took, from Start to its end handler.
+QT_LOGGING_RULES="spiralux.render.debug=true" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
 
@@ -63,6 +64,7 @@ iterations_box="$((side + 5 + 100 + 28)) $((5 + 75 + 77 + 11 + 10))"
 "$reference" "$paint_w" "$paint_h" 0 0 100 -2 2 -2 2 >"$work/default.ppm"
 wait_for_picture "$work/default.ppm" "$paint_h" "first render"
 echo "e2e: the first render matches the engine's render of the default view"
+echo "e2e: default render time (Start to end handler): $(grep -m1 -o 'render .* ms' "$work/program.log" || echo unknown)"
 [ -n "$screenshot_out" ] && convert "$work/shot.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot_out"
 
 # Start renders what the boxes say.
@@ -72,10 +74,19 @@ click_at $start_button
 wait_for_picture "$work/n30.ppm" "$paint_h" "render with 30 iterations"
 echo "e2e: Start renders the typed iteration limit"
 
-# A slow render, stopped: the finished top rows stay, the rows below are black.
+# A slow render, stopped once the progress bar has moved: the finished top rows stay,
+# the rows below are black.
+bar="146x17+$((X + side + 5 + 10))+$((Y + 5 + 45))"
+shoot
+convert "$work/shot.png" -crop "$bar" +repage "$work/bar-idle.png"
 type_into $iterations_box 3000000
 click_at $start_button
-sleep 1
+for _ in $(seq 150); do
+    shoot
+    convert "$work/shot.png" -crop "$bar" +repage "$work/bar.png"
+    [ "$(differing_pixels "$work/bar.png" "$work/bar-idle.png")" != "0" ] && break
+    sleep 0.1
+done
 click_at $stop_button
 "$reference" "$paint_w" "$paint_h" 0 0 3000000 -2 2 -2 2 1 >"$work/top-row.ppm"
 wait_for_picture "$work/top-row.ppm" 1 "top row of the stopped render"

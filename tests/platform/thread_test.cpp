@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -207,4 +210,137 @@ TEST_F(ThreadTest, WorkerStartsWithExtendedPrecisionAndClearFlags) {
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(ControlWord.load(), 0x037F);
     EXPECT_EQ(Flags.load(), 0);
+}
+
+TEST_F(ThreadTest, SynchronizeRethrowsInTheWorkerWhatTheCallThrew) {
+    std::atomic<bool> Caught{false};
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread& Self) {
+            try {
+                Self.Synchronize([] { throw std::runtime_error("from the call"); });
+            } catch (const std::runtime_error& Error) {
+                Caught = std::string(Error.what()) == "from the call";
+            }
+        },
+        End);
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_TRUE(Caught);
+}
+
+TEST_F(ThreadTest, CheckSynchronizeReportsThatItRanACall) {
+    std::atomic<bool> Queued{false};
+    bool Ran = false;
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread& Self) {
+            Queued = true;
+            Self.Synchronize([&] { Ran = true; });
+        },
+        End);
+    Thread->Resume();
+    bool Reported = false;
+    while (!Ran)
+        Reported = CheckSynchronize(50);
+    EXPECT_TRUE(Reported);
+    ServeUntil([&] { return End.Calls > 0; });
+}
+
+// A class that leaves the waiting to TThread's own destructor: its work uses no member.
+class TBareThread : public TThread {
+  public:
+    explicit TBareThread(std::atomic<bool>& Running, std::atomic<bool>& Ended)
+        : TThread(true), FRunning(Running), FEnded(Ended) {}
+
+  protected:
+    void Execute() override {
+        FRunning = true;
+        while (!Terminated())
+            std::this_thread::yield();
+        FEnded = true;
+    }
+
+  private:
+    std::atomic<bool>& FRunning;
+    std::atomic<bool>& FEnded;
+};
+
+TEST_F(ThreadTest, DestructorWaitsForARunningThread) {
+    std::atomic<bool> Running{false}, Ended{false};
+    auto* Thread = new TBareThread(Running, Ended);
+    Thread->Resume();
+    while (!Running)
+        std::this_thread::yield();
+    delete Thread;
+    EXPECT_TRUE(Ended);
+    EXPECT_EQ(LiveThreadCount(), 0);
+}
+
+TEST_F(ThreadTest, StopAndWaitEndsARunningWorkerWithoutItsEndHandler) {
+    std::atomic<bool> Running{false};
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread& Self) {
+            Running = true;
+            while (!Self.Terminated())
+                Self.Synchronize([] {});
+        },
+        End);
+    Thread->Resume();
+    while (!Running)
+        std::this_thread::yield();
+    StopAndWait(Thread);
+    EXPECT_EQ(End.Calls, 0);
+    EXPECT_EQ(LiveThreadCount(), 0); // the thread has really ended, not only its work
+}
+
+TEST_F(ThreadTest, StopAndWaitDeletesAWorkerNeverStarted) {
+    TEnd End;
+    StopAndWait(StartSelfFreeing([](TTestThread&) {}, End));
+    EXPECT_EQ(End.Calls, 0);
+    EXPECT_EQ(LiveThreadCount(), 0);
+}
+
+// The owner may release the hook's target once it has seen a call run: by then the
+// worker must have left the hook.
+TEST_F(ThreadTest, AQueuedCallIsNeverServedWhileTheWorkerIsInsideTheWakeUpHook) {
+    std::atomic<bool> InHook{false};
+    std::atomic<bool> CallRan{false};
+    WakeMainThread = [&] {
+        InHook = true;
+        // Long enough for a poll to find the call, unless the hook holds it back.
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (!CallRan && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::yield();
+        InHook = false;
+    };
+    bool HookActiveDuringCall = false;
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread& Self) {
+            Self.Synchronize([&] {
+                HookActiveDuringCall = InHook;
+                CallRan = true;
+            });
+        },
+        End);
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    WaitUntilNoThreads();
+    WakeMainThread = nullptr;
+    EXPECT_FALSE(HookActiveDuringCall);
+}
+
+TEST_F(ThreadTest, AThreadThatCannotStartLeavesTheObjectUnstarted) {
+    ThreadStartSeam = [] {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing([](TTestThread&) {}, End);
+    EXPECT_THROW(Thread->Resume(), std::system_error);
+    ThreadStartSeam = nullptr;
+    EXPECT_FALSE(Thread->Started());
+    delete Thread; // nothing to wait for
+    EXPECT_EQ(End.Calls, 0);
 }

@@ -571,6 +571,13 @@ TEST_F(AboutTest, AboutButtonRunsTheSlideshowWhileTheWindowIsOpen) {
 }
 
 TEST_F(AboutTest, LinksChangeColourUnderThePointer) {
+    // Wherever an earlier test left the pointer, both links start without it.
+    for (QLabel* Link :
+         {static_cast<QLabel*>(Form3->Label5), static_cast<QLabel*>(Form3->Label7)}) {
+        QEvent Leave(QEvent::Leave);
+        QCoreApplication::sendEvent(Link, &Leave);
+        ASSERT_EQ(Link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    }
     for (QLabel* Link :
          {static_cast<QLabel*>(Form3->Label5), static_cast<QLabel*>(Form3->Label7)}) {
         SCOPED_TRACE(Link->objectName().toStdString());

@@ -529,10 +529,19 @@ TEST_F(GradEditorTest, HoverColoursStayUntilTheStripIsRepainted) {
     }
 }
 
-class StripTest : public GradEditorTest, public ::testing::WithParamInterface<TGrad> {};
+struct TStripCase {
+    const char* Name;
+    TGrad Grad;
+};
+
+void PrintTo(const TStripCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class StripTest : public GradEditorTest, public ::testing::WithParamInterface<TStripCase> {};
 
 TEST_P(StripTest, ListItemAndPreviewSampleOneColumnPerPixel) {
-    const TGrad& Grad = GetParam();
+    const TGrad& Grad = GetParam().Grad;
     Open(BuiltInsAnd({Grad}), 2);
     QImage Item(130, 30, QImage::Format_RGB32);
     Item.fill(Qt::magenta);
@@ -555,8 +564,25 @@ TEST_P(StripTest, ListItemAndPreviewSampleOneColumnPerPixel) {
 }
 
 // The last one has a first segment of zero width, as many halvings can leave it.
-INSTANTIATE_TEST_SUITE_P(Gradients, StripTest,
-                         ::testing::Values(BuiltInGradients()[0], BuiltInGradients()[1],
-                                           TGrad{{0.0L, 0.0L, 1.0L}, {Red, Yellow, White}}));
+INSTANTIATE_TEST_SUITE_P(
+    Gradients, StripTest,
+    ::testing::Values(TStripCase{"BuiltIn0", BuiltInGradients()[0]},
+                      TStripCase{"BuiltIn1", BuiltInGradients()[1]},
+                      TStripCase{"ZeroWidthFirstSegment",
+                                 TGrad{{0.0L, 0.0L, 1.0L}, {Red, Yellow, White}}}),
+    [](const ::testing::TestParamInfo<TStripCase>& Info) { return Info.param.Name; });
+
+TEST_F(GradEditorTest, DeleteNeverRemovesABuiltInGradient) {
+    for (int Row : {0, 1}) {
+        SCOPED_TRACE(Row);
+        Open(BuiltInsAnd({TGrad{{0.0L, 1.0L}, {Red, White}}}), Row);
+        Form2->ListBox1->setCurrentRow(Row);
+        Form2->Button2Click(Form2->Button2);
+        EXPECT_EQ(EditorGradients.size(), 3u);
+        EXPECT_EQ(Form2->ListBox1->count(), 3);
+        EXPECT_EQ(EditorGradients[static_cast<std::size_t>(Row)].Positions,
+                  BuiltInGradients()[static_cast<std::size_t>(Row)].Positions);
+    }
+}
 
 } // namespace
