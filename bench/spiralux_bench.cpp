@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,7 +203,66 @@ void RunScene(const TScene& S, int Threads, int Runs) {
                 "identical: %s\n",
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
                 Single.Median() / Parallel.Median(), YesNo(Single.Pixels == Parallel.Pixels));
+    if (S.Name == "default" || S.Name == "deep") {
+        // As the main window renders: every core, rows reported to a progress bar.
+        const bool Kept = WithProgress;
+        WithProgress = true;
+        const std::vector<TResult> P =
+            Measure(S, {{&Formulas, 1}, {&Formulas, Threads}}, Runs, Grad);
+        WithProgress = Kept;
+        std::printf("  program-like (progress bar, %2d threads): %7.2f ms  %.2fx 1 thread with "
+                    "the bar (%.2f x cores), identical: %s\n",
+                    Used, P[1].Median() * 1e3, P[0].Median() / P[1].Median(),
+                    P[0].Median() / P[1].Median() / Used, YesNo(P[1].Pixels == Single.Pixels));
+    }
     std::fflush(stdout);
+}
+
+int ThreadsOfThisProcess() {
+    int Count = 0;
+    for ([[maybe_unused]] const auto& Entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
+        ++Count;
+    return Count;
+}
+
+// Runs a main-window render (progress bar) and a slideshow render (none) at once and
+// counts this process's threads while both run.
+void CountThreadsOfTwoRenders() {
+    SetRenderThreadCount(0);
+    const TGrad Grad = BuiltInGradients()[0];
+    struct TRun {
+        std::uint32_t* Bits = nullptr;
+        TBitmapInfo Info;
+        bool Done = false;
+    } Main, Slide;
+    PrepareBuffer(486, 435, Main.Bits, Main.Info);
+    PrepareBuffer(295, 231, Slide.Bits, Slide.Info);
+    TNullBar Bar;
+    const int Before = ThreadsOfThisProcess();
+    auto Start = [&](TRun& R, TProgressBar* Progress) {
+        auto* Builder = new TFrBuilder(true, R.Bits, R.Info, Grad, Mandelbrot2, Progress, 200000,
+                                       -2, 2, -2, 2, 0, 0);
+        Builder->OnTerminate = [&R](TThread*) { R.Done = true; };
+        Builder->FreeOnTerminate = true;
+        Builder->Resume();
+        return Builder;
+    };
+    TThread* MainWorker = Start(Main, &Bar);
+    TThread* SlideWorker = Start(Slide, nullptr);
+    int Most = 0;
+    for (int Look = 0; Look < 50 && !Main.Done && !Slide.Done; ++Look) {
+        CheckSynchronize(10);
+        Most = std::max(Most, ThreadsOfThisProcess());
+    }
+    StopAndWait(MainWorker);
+    StopAndWait(SlideWorker);
+    ReleaseBuffer(Main.Bits);
+    ReleaseBuffer(Slide.Bits);
+    const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("threads during a main render plus a slideshow render: %d (before: %d; "
+                "limit cores + 3 = %u)\n",
+                Most, Before, Cores + 3);
 }
 
 int Usage() {
@@ -241,5 +301,7 @@ int main(int argc, char** argv) {
         Found = true;
         RunScene(S, Threads, Runs);
     }
-    return Found ? 0 : Usage();
+    if (!Found) return Usage();
+    CountThreadsOfTwoRenders();
+    return 0;
 }

@@ -247,33 +247,32 @@ TEST_F(ThreadTest, CheckSynchronizeReportsThatItRanACall) {
     ServeUntil([&] { return End.Calls > 0; });
 }
 
-// A class that leaves the waiting to TThread's own destructor: its work uses no member.
+// A class that leaves the waiting to TThread's own destructor: its work touches nothing
+// of its own part, which is gone by the time that destructor waits.
+std::atomic<bool> BareRunning{false}, BareEnded{false};
+
 class TBareThread : public TThread {
   public:
-    explicit TBareThread(std::atomic<bool>& Running, std::atomic<bool>& Ended)
-        : TThread(true), FRunning(Running), FEnded(Ended) {}
+    TBareThread() : TThread(true) {}
 
   protected:
     void Execute() override {
-        FRunning = true;
-        while (!Terminated())
+        const std::atomic<bool>& Stop = TerminatedFlag();
+        BareRunning = true;
+        while (!Stop.load())
             std::this_thread::yield();
-        FEnded = true;
+        BareEnded = true;
     }
-
-  private:
-    std::atomic<bool>& FRunning;
-    std::atomic<bool>& FEnded;
 };
 
 TEST_F(ThreadTest, DestructorWaitsForARunningThread) {
-    std::atomic<bool> Running{false}, Ended{false};
-    auto* Thread = new TBareThread(Running, Ended);
+    BareRunning = BareEnded = false;
+    auto* Thread = new TBareThread;
     Thread->Resume();
-    while (!Running)
+    while (!BareRunning)
         std::this_thread::yield();
     delete Thread;
-    EXPECT_TRUE(Ended);
+    EXPECT_TRUE(BareEnded);
     EXPECT_EQ(LiveThreadCount(), 0);
 }
 
