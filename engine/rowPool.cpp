@@ -17,7 +17,9 @@ TRowPool& TRowPool::Instance() {
 void TRowPool::Register(TParallelRows* Rows) {
     std::lock_guard Lock(Mutex);
     if (!FStarted) StartHelpers();
-    FRenders.push_back(Rows);
+    // A render that joins takes the next turn.
+    if (FNextRender > FRenders.size()) FNextRender = 0;
+    FRenders.insert(FRenders.begin() + static_cast<std::ptrdiff_t>(FNextRender), Rows);
     FWork.notify_all();
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "bench/literalFormulas.h"
 #include "engine/frBuilder.h"
+#include "engine/parallelRows.h"
 #include "engine/renderThreads.h"
 #include "engine/rowPool.h"
 
@@ -213,6 +215,53 @@ TEST(RenderLifecycle, DeletingARunningWorkerEndsItFirst) {
         EXPECT_EQ(LiveThreadCount(), 0);
         SetRenderThreadCount(0);
     }
+}
+
+// The rows the pool's helpers computed, in the order they began them: y < 100 for the
+// first render, y >= 100 for the second.
+std::mutex LogMutex;
+std::vector<int> StartedRows;
+std::atomic<bool> FirstRowEntered{false}, Gate{false};
+
+long double LoggingRow(std::uint32_t, long double, long double Y, long double, long double) {
+    {
+        std::lock_guard Lock(LogMutex);
+        StartedRows.push_back(static_cast<int>(Y));
+    }
+    if (Y == 0) {
+        // Holds the first row until the second render is there too.
+        FirstRowEntered = true;
+        const auto Deadline = Clock::now() + std::chrono::seconds(30);
+        while (!Gate && Clock::now() < Deadline)
+            std::this_thread::yield();
+    }
+    return 0.5L;
+}
+
+TEST(RenderLifecycle, TwoRendersShareThePoolsHelpersInTurn) {
+    const ThreadLimit Limit(1); // one helper
+    StartedRows.clear();
+    FirstRowEntered = Gate = false;
+    const TGrad Grad = BuiltInGradients()[0];
+    const std::atomic<bool> NoStop{false};
+    const TRowJob First{LoggingRow, 1, 0, 0, 1, 1, 0, 0, &Grad, 1};
+    TRowJob Second = First;
+    Second.YMin = 100;
+    TParallelRows A(First, 8, 4, NoStop);
+    ASSERT_TRUE(ServeUntil([] { return FirstRowEntered.load(); }, 30));
+    TParallelRows B(Second, 8, 4, NoStop);
+    Gate = true;
+    ASSERT_TRUE(ServeUntil(
+        [&] {
+            TParallelRows::TRow Row;
+            return A.RowReady(7, Row) && B.RowReady(7, Row);
+        },
+        30));
+    EXPECT_EQ(TRowPool::Instance().HelperCount(), 1);
+    const std::vector<int> Expected = {0, 100, 1, 101, 2, 102, 3, 103,
+                                       4, 104, 5, 105, 6, 106, 7, 107};
+    std::lock_guard Lock(LogMutex);
+    EXPECT_EQ(StartedRows, Expected);
 }
 
 } // namespace
