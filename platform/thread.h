@@ -21,8 +21,7 @@ class TThread {
     // Whether Resume has started the thread.
     bool Started() const { return FStarted; }
     // Waits until the thread has ended, serving the queued calls meanwhile (call it on
-    // the user-interface thread). A class whose Execute uses its own members calls
-    // Terminate and WaitFor in its destructor, before those members are destroyed.
+    // the user-interface thread).
     void WaitFor();
     void Terminate() { FTerminated.store(true, std::memory_order_relaxed); }
     bool Terminated() const { return FTerminated.load(std::memory_order_relaxed); }

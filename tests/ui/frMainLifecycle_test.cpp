@@ -38,6 +38,8 @@ class LifecycleTest : public UiTest {};
 
 TEST_F(LifecycleTest, AWorkerThatCannotStartLeavesTheWindowIdle) {
     ShowMainWindowAndWait();
+    // The first render's worker frees itself a moment after its end handler.
+    ASSERT_TRUE(WaitUntil([] { return LiveThreadCount() == 0; }));
     const QImage Before = ImageBitmap;
     {
         const NoThreads Refused;
@@ -88,6 +90,7 @@ TEST_F(LifecycleTest, StopEndsARenderAtTheLargestLimit) {
 
 TEST_F(LifecycleTest, ClosingDuringADeepRenderEndsEveryThread) {
     ShowMainWindowAndWait();
+    ASSERT_TRUE(WaitUntil([] { return LiveThreadCount() == 0; }));
     Form1->Edit9->setText(QStringLiteral("2147483647"));
     Form1->SpeedButton1->click();
     ASSERT_TRUE(Form1->Rendering());
