@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -262,6 +263,61 @@ TEST(RenderLifecycle, TwoRendersShareThePoolsHelpersInTurn) {
                                        4, 104, 5, 105, 6, 106, 7, 107};
     std::lock_guard Lock(LogMutex);
     EXPECT_EQ(StartedRows, Expected);
+}
+
+int ThreadsOfThisProcess() {
+    int Count = 0;
+    for ([[maybe_unused]] const auto& Entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
+        ++Count;
+    return Count;
+}
+
+// Two renders at once, as a main render and a slideshow render: the second starts no
+// thread but its worker, and the process never holds more than the user-interface
+// thread, the two workers and one helper per core.
+TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
+    EndRowPool();
+    std::atomic<int> Starts{0};
+    ThreadStartSeam = [&] { ++Starts; };
+    SetRenderThreadCount(0);
+    const int Base = ThreadsOfThisProcess();
+    struct TRun {
+        std::vector<std::uint32_t> Pixels = std::vector<std::uint32_t>(64 * 48);
+        TBitmapInfo Info;
+        bool Done = false;
+        TThread* Worker = nullptr;
+    } Main, Slide;
+    const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int StartsBeforeSlide = 0;
+    for (TRun* R : {&Main, &Slide}) {
+        if (R == &Slide) {
+            // The main render has started the pool: every helper runs.
+            ASSERT_TRUE(
+                ServeUntil([&] { return TRowPool::Instance().HelperCount() == Cores; }, 30));
+            StartsBeforeSlide = Starts;
+            Entered = false;
+        }
+        R->Info.biWidth = 64;
+        R->Info.biHeight = 48;
+        auto* Builder = new TFrBuilder(
+            true, R->Pixels.data(), R->Info, BuiltInGradients()[0], EnteringFormulas[0], nullptr,
+            std::numeric_limits<std::int32_t>::max(), -0.1L, 0.1L, -0.1L, 0.1L, 0, 0);
+        Builder->OnTerminate = [R](TThread*) { R->Done = true; };
+        Builder->FreeOnTerminate = true;
+        Builder->Resume();
+        R->Worker = Builder;
+    }
+    // Both run for hours unless stopped: look at the threads once the slide computes.
+    ASSERT_TRUE(ServeUntil([] { return Entered.load(); }, 30));
+    const int During = ThreadsOfThisProcess();
+    const int SlideStarts = Starts - StartsBeforeSlide;
+    StopAndWait(Main.Worker);
+    StopAndWait(Slide.Worker);
+    ThreadStartSeam = nullptr;
+    EXPECT_EQ(SlideStarts, 1);
+    EXPECT_LE(During - Base + 1, Cores + 3); // this thread stands for the user-interface one
+    EXPECT_FALSE(Main.Done || Slide.Done);   // stopped, their end handlers dropped
 }
 
 } // namespace
