@@ -19,20 +19,19 @@ std::string NoDisplay(const std::string& Why) {
 
 } // namespace
 
-bool DisplayAvailable(std::string& Problem) {
+TDisplayCheck::TDisplayCheck() {
     const std::string_view Platform = Env("QT_QPA_PLATFORM");
-    if (!Platform.empty() && Platform.substr(0, 3) != "xcb") return true;
-    if (Platform.empty() && !Env("WAYLAND_DISPLAY").empty()) return true;
+    if (!Platform.empty() && Platform.substr(0, 3) != "xcb") return;
+    if (Platform.empty() && !Env("WAYLAND_DISPLAY").empty()) return;
     const std::string Name(Env("DISPLAY"));
     if (Name.empty()) {
-        Problem = NoDisplay("no display to show its windows on (DISPLAY is not set)");
-        return false;
+        FProblem = NoDisplay("no display to show its windows on (DISPLAY is not set)");
+        return;
     }
-    Display* Connection = XOpenDisplay(Name.c_str());
-    if (Connection == nullptr) {
-        Problem = NoDisplay("cannot open the display '" + Name + "'");
-        return false;
-    }
-    XCloseDisplay(Connection);
-    return true;
+    FConnection = XOpenDisplay(Name.c_str());
+    if (FConnection == nullptr) FProblem = NoDisplay("cannot open the display '" + Name + "'");
+}
+
+TDisplayCheck::~TDisplayCheck() {
+    if (FConnection != nullptr) XCloseDisplay(static_cast<Display*>(FConnection));
 }

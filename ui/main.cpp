@@ -2,19 +2,20 @@
 #include <QIcon>
 
 #include <iostream>
-#include <string>
+#include <memory>
 
 #include "ui/application.h"
 #include "ui/displayCheck.h"
 #include "ui/frMain.h"
 
 int main(int argc, char** argv) {
-    std::string Problem;
-    if (!DisplayAvailable(Problem)) {
-        std::cerr << Problem << '\n';
+    auto Display = std::make_unique<TDisplayCheck>();
+    if (!Display->Available()) {
+        std::cerr << Display->Problem() << '\n';
         return 1;
     }
     TApplication Application(argc, argv);
+    Display.reset(); // the toolkit holds its own connection now
     // Every size the build rendered of the icon, for the window manager to choose from.
     QIcon WindowIcon;
     QDirIterator Sizes(QStringLiteral(":/hicolor"), {QStringLiteral("spiralux-tessen.png")},
