@@ -281,6 +281,8 @@ TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
     std::atomic<int> Starts{0};
     ThreadStartSeam = [&] { ++Starts; };
     SetRenderThreadCount(0);
+    // A sanitizer's runtime starts a thread of its own with the first thread created.
+    std::thread([] {}).join();
     const int Base = ThreadsOfThisProcess();
     struct TRun {
         std::vector<std::uint32_t> Pixels = std::vector<std::uint32_t>(64 * 48);
