@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
@@ -64,37 +65,45 @@ class TRenderFocus : public QObject {
 
 // The marker strip by keyboard: Left and Right select the previous and the next stop,
 // Home and End the first and the last, each as a click on its marker does. A marker that
-// a click cannot reach, because a lower stop's marker covers it, is passed over.
+// a click cannot reach, because a lower stop's marker covers it, is passed over. The strip
+// is not a Tab stop, so the same keys with Alt work from anywhere in the editor.
 class TStopKeys : public QObject {
   public:
     explicit TStopKeys(TForm2* Form) : QObject(Form->PaintBox2), FForm(Form) {
         Form->PaintBox2->installEventFilter(this);
+        for (Qt::Key Key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+            new QShortcut(QKeySequence(Qt::ALT | Key), Form, [this, Key] { Press(Key); });
     }
 
     bool eventFilter(QObject*, QEvent* Event) override {
         if (Event->type() != QEvent::KeyPress) return false;
         const auto* Key = static_cast<QKeyEvent*>(Event);
+        if (Key->modifiers() & ~Qt::KeypadModifier) return false;
+        return Press(Key->key());
+    }
+
+  private:
+    // Returns whether Key is one of the strip's keys.
+    bool Press(int Key) {
         const int Count = StopCount();
-        if ((Key->modifiers() & ~Qt::KeypadModifier) || Count == 0) return false;
-        switch (Key->key()) {
+        switch (Key) {
         case Qt::Key_Left:
-            Select(std::max(SelectedStop - 1, 0), -1);
+            if (Count > 0) Select(std::max(SelectedStop - 1, 0), -1);
             return true;
         case Qt::Key_Right:
-            Select(std::min(SelectedStop + 1, Count - 1), +1);
+            if (Count > 0) Select(std::min(SelectedStop + 1, Count - 1), +1);
             return true;
         case Qt::Key_Home:
-            Select(0, +1);
+            if (Count > 0) Select(0, +1);
             return true;
         case Qt::Key_End:
-            Select(Count - 1, -1);
+            if (Count > 0) Select(Count - 1, -1);
             return true;
         default:
             return false;
         }
     }
 
-  private:
     const TGrad* Current() const {
         const int Row = FForm->ListBox1->currentRow();
         if (Row < 0 || Row >= static_cast<int>(EditorGradients.size())) return nullptr;
@@ -185,11 +194,16 @@ void SetupGradientEditorAccessibility(TForm2* Form) {
         {Form->Button6, QStringLiteral("Cancel")},
     });
     NameItemsByNumber(Form->ListBox1->model(), QStringLiteral("Gradient %1"));
-    // Group by group: the list and its buttons, the marker strip, the stop's fields, the
-    // stop buttons, the dialog's buttons. The swatch is in the walk while a stop is selected.
-    SetTabChain(Form, {Form->ListBox1, Form->Button1, Form->Button2, Form->PaintBox2, Form->Edit1,
-                       Form->Label4, Form->Button7, Form->Button8, Form->Button5, Form->Button6});
+    // The editor's fixed Tab order. The marker strip and the swatch take the focus by a
+    // click; from anywhere, Alt with an arrow, Home or End selects a stop and Alt+C
+    // recolours it.
+    SetTabChain(Form, {Form->ListBox1, Form->Button1, Form->Button2, Form->Edit1, Form->Button5,
+                       Form->Button6, Form->Button7, Form->Button8});
+    Form->PaintBox2->setFocusPolicy(Qt::ClickFocus);
+    Form->Label4->setFocusPolicy(Qt::ClickFocus);
     new TStopKeys(Form);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), Form,
+                  [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); });
     OutlineFocus(Form->PaintBox2);
     ActivateByKeys(
         Form->Label4, [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); }, true);
@@ -200,6 +214,11 @@ void SetupGradientEditorAccessibility(TForm2* Form) {
     FocusOnShow(Form, Form->ListBox1);
     NameArrowButtons(Form);
     MirrorToolTips(Form);
+    Form->PaintBox2->setAccessibleDescription(
+        QStringLiteral("Alt+Left and Alt+Right select the previous and the next stop, Alt+Home "
+                       "and Alt+End the first and the last"));
+    Form->Label4->setAccessibleDescription(
+        QStringLiteral("Alt+C changes the colour of the selected stop"));
 }
 
 void SetupAboutAccessibility(TForm3* Form) {

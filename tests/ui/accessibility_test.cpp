@@ -242,13 +242,12 @@ TEST_F(AccessibilityTest, TabWalksTheMainWindowInReadingOrderBackToStart) {
 TEST_F(AccessibilityTest, TabWalksTheDialogsInReadingOrder) {
     OpenEditor();
     // No stop selected: the swatch is hidden, Delete gradient and Delete stop disabled.
-    EXPECT_EQ(TabWalk(Form2->ListBox1),
-              (std::vector<QString>{"Button1", "PaintBox2", "Edit1", "Button7", "Button5",
-                                    "Button6", "ListBox1"}));
+    EXPECT_EQ(TabWalk(Form2->ListBox1), (std::vector<QString>{"Button1", "Edit1", "Button5",
+                                                              "Button6", "Button7", "ListBox1"}));
     SelectInnerStop();
     EXPECT_EQ(TabWalk(Form2->ListBox1),
-              (std::vector<QString>{"Button1", "PaintBox2", "Edit1", "Label4", "Button7", "Button8",
-                                    "Button5", "Button6", "ListBox1"}));
+              (std::vector<QString>{"Button1", "Edit1", "Button5", "Button6", "Button7", "Button8",
+                                    "ListBox1"}));
     Form2->hide();
 
     Activate(Form3);
@@ -290,9 +289,8 @@ TEST_F(AccessibilityTest, EveryControlShowsFocusAndThePictureIsUntouchedWithout)
 
     OpenEditor();
     SelectInnerStop();
-    ExpectFocusShownAlong({Form2->ListBox1, Form2->Button1, Form2->PaintBox2, Form2->Edit1,
-                           Form2->Label4, Form2->Button7, Form2->Button8, Form2->Button5,
-                           Form2->Button6, Form2->ListBox1});
+    ExpectFocusShownAlong({Form2->ListBox1, Form2->Button1, Form2->Edit1, Form2->Button5,
+                           Form2->Button6, Form2->Button7, Form2->Button8, Form2->ListBox1});
     Form2->hide();
 
     Activate(Form3);
@@ -366,9 +364,17 @@ TEST_F(AccessibilityTest, EnterAndSpaceWorkFocusedControls) {
     EXPECT_TRUE(Form3->isVisible());
 }
 
-TEST_F(AccessibilityTest, ArrowKeysSelectStopsOnTheMarkerStrip) {
-    OpenEditor(); // the first built-in gradient: stops at 0, 0.5, 0.99 and 1
-    Form2->PaintBox2->setFocus(Qt::TabFocusReason);
+TEST_F(AccessibilityTest, ArrowKeysSelectStopsOnTheStripAndWithAltAnywhere) {
+    const struct {
+        const char* Name;
+        QWidget* (*Focus)();
+        Qt::KeyboardModifiers Modifiers;
+    } Ways[] = {
+        {"strip focused", [] { return static_cast<QWidget*>(Form2->PaintBox2); }, Qt::NoModifier},
+        {"Alt on the list", [] { return static_cast<QWidget*>(Form2->ListBox1); }, Qt::AltModifier},
+        {"Alt on the buttons", [] { return static_cast<QWidget*>(Form2->Button5); },
+         Qt::AltModifier},
+    };
     const struct {
         Qt::Key Key;
         int Stop;
@@ -381,17 +387,39 @@ TEST_F(AccessibilityTest, ArrowKeysSelectStopsOnTheMarkerStrip) {
         {Qt::Key_Home, 0, "0.00", false},    {Qt::Key_Left, 0, "0.00", false},
         {Qt::Key_End, 3, "100.00", false},
     };
-    for (const auto& Step : Steps) {
-        SCOPED_TRACE(Step.Stop);
-        QTest::keyClick(Form2->PaintBox2, Step.Key);
-        EXPECT_EQ(SelectedStop, Step.Stop);
-        EXPECT_FALSE(StopDragging);
-        EXPECT_EQ(Form2->Edit1->text().toStdString(), Step.Position);
-        EXPECT_EQ(Form2->Edit1->isReadOnly(), !Step.Inner);
-        EXPECT_EQ(Form2->Button8->isEnabled(), Step.Inner);
+    for (const auto& Way : Ways) {
+        SCOPED_TRACE(Way.Name);
+        OpenEditor(); // the first built-in gradient: stops at 0, 0.5, 0.99 and 1
+        QWidget* Focus = Way.Focus();
+        Focus->setFocus(Qt::OtherFocusReason);
+        for (const auto& Step : Steps) {
+            SCOPED_TRACE(Step.Stop);
+            QTest::keyClick(Focus, Step.Key, Way.Modifiers);
+            EXPECT_EQ(SelectedStop, Step.Stop);
+            EXPECT_FALSE(StopDragging);
+            EXPECT_EQ(Form2->Edit1->text().toStdString(), Step.Position);
+            EXPECT_EQ(Form2->Edit1->isReadOnly(), !Step.Inner);
+            EXPECT_EQ(Form2->Button8->isEnabled(), Step.Inner);
+        }
+        // Keys never move a stop.
+        EXPECT_EQ(EditorGradients[0].Positions, BuiltInGradients()[0].Positions);
     }
-    // Keys never move a stop.
-    EXPECT_EQ(EditorGradients[0].Positions, BuiltInGradients()[0].Positions);
+    Form2->hide();
+}
+
+TEST_F(AccessibilityTest, AltCRecoloursTheSelectedStopFromAnywhereInTheEditor) {
+    OpenEditor();
+    Form2->ListBox1->setFocus(Qt::OtherFocusReason);
+    int Runs = ColorDialogRuns;
+    QTest::keyClick(Form2->ListBox1, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(ColorDialogRuns, Runs) << "no stop selected, nothing to recolour";
+    SelectInnerStop();
+    Form2->Button7->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form2->Button7, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(ColorDialogRuns, Runs + 1);
+    EXPECT_FALSE(Form2->PaintBox2->accessibleDescription().isEmpty());
+    EXPECT_FALSE(Form2->Label4->accessibleDescription().isEmpty());
+    Form2->hide();
 }
 
 TEST_F(AccessibilityTest, AltDownOpensTheComboBoxes) {
