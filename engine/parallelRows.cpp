@@ -24,8 +24,9 @@ TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helper
       FSlotCount(static_cast<std::int32_t>(
           std::clamp<std::int64_t>(static_cast<std::int64_t>(std::max(Helpers, 1)) * SlotsPerHelper,
                                    1, std::max(Height, 1)))),
-      FMaxHelpers(std::max(Helpers, 0)), FPixels(static_cast<std::size_t>(FSlotCount) *
-                                                 static_cast<std::size_t>(std::max(Job.Width, 0))),
+      FMaxHelpers(std::max(Helpers, 0)),
+      FPixels(new std::uint32_t[static_cast<std::size_t>(FSlotCount) *
+                                static_cast<std::size_t>(std::max(Job.Width, 0))]),
       FSlots(new TSlot[static_cast<std::size_t>(FSlotCount)]) {
     TRowPool::Instance().Register(this);
 }
@@ -35,7 +36,7 @@ TParallelRows::~TParallelRows() {
 }
 
 std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
-    return FPixels.data() +
+    return FPixels.get() +
            static_cast<std::size_t>(Row % FSlotCount) * static_cast<std::size_t>(FJob.Width);
 }
 
@@ -56,7 +57,8 @@ TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
     {
         // Nobody has taken the row: the worker computes it itself rather than wait
         // for a helper that may be busy elsewhere (or may not exist).
-        std::lock_guard Lock(TRowPool::Instance().Mutex);
+        std::unique_lock Lock(TRowPool::Instance().Mutex, std::defer_lock);
+        LockBriefly(Lock);
         if (FNext == I) {
             ++FNext;
             SlotOf(I).Abandon.store(false, std::memory_order_relaxed);
@@ -83,7 +85,8 @@ TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
 
 void TParallelRows::Release(std::int32_t I) {
     TRowPool& Pool = TRowPool::Instance();
-    std::lock_guard Lock(Pool.Mutex);
+    std::unique_lock Lock(Pool.Mutex, std::defer_lock);
+    LockBriefly(Lock);
     FReleased = I + 1;
     if (CanTake()) Pool.RowsAvailable();
 }

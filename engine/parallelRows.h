@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/renderRow.h"
 
@@ -63,7 +62,9 @@ class TParallelRows {
     const std::int32_t FHeight;
     const std::int32_t FSlotCount;
     const int FMaxHelpers;
-    std::vector<std::uint32_t> FPixels;
+    // Left unfilled: a row is read only where it has been computed, and filling the whole
+    // ring first cost a noticeable part of a small render.
+    std::unique_ptr<std::uint32_t[]> FPixels;
     std::unique_ptr<TSlot[]> FSlots;
     // Hand-out state, under the pool's mutex.
     std::int64_t FNext = 0;             // the next row nobody has taken

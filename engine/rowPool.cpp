@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/parallelRows.h"
+#include "platform/affinity.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
 
@@ -15,12 +16,16 @@ TRowPool& TRowPool::Instance() {
 }
 
 void TRowPool::Register(TParallelRows* Rows) {
-    std::lock_guard Lock(Mutex);
-    if (!FStarted) StartHelpers();
-    // A render that joins takes the next turn.
-    if (FNextRender > FRenders.size()) FNextRender = 0;
-    FRenders.insert(FRenders.begin() + static_cast<std::ptrdiff_t>(FNextRender), Rows);
-    FWork.notify_all();
+    {
+        std::lock_guard Lock(Mutex);
+        if (!FStarted) StartHelpers();
+        // A render that joins takes the next turn.
+        if (FNextRender > FRenders.size()) FNextRender = 0;
+        FRenders.insert(FRenders.begin() + static_cast<std::ptrdiff_t>(FNextRender), Rows);
+        FWorkCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Outside the mutex, which every woken helper takes at once.
+    FWorkCount.notify_all();
 }
 
 void TRowPool::Unregister(TParallelRows* Rows) {
@@ -46,7 +51,7 @@ void TRowPool::StartHelpers() {
     FHelpers.reserve(Cores);
     for (unsigned k = 0; k < Cores; ++k) {
         try {
-            FHelpers.push_back(StartThread([this] { Help(); }));
+            FHelpers.push_back(StartThread([this, k] { Help(k); }));
         } catch (...) {
             break; // fewer helpers; with none, every worker computes its own rows
         }
@@ -65,19 +70,24 @@ TParallelRows* TRowPool::NextWithRow() {
     return nullptr;
 }
 
-void TRowPool::Help() {
+void TRowPool::Help(unsigned Index) {
     SetRenderFpuMode();
+    KeepThreadOnProcessor(Index);
     std::unique_lock Lock(Mutex);
     while (!FEnding) {
         TParallelRows* Rows = NextWithRow();
         if (Rows == nullptr) {
-            FWork.wait(Lock);
+            // A count taken under the mutex: a change made after it ends the wait at once.
+            const std::uint32_t Seen = FWorkCount.load(std::memory_order_relaxed);
+            Lock.unlock();
+            FWorkCount.wait(Seen, std::memory_order_relaxed);
+            LockBriefly(Lock);
             continue;
         }
         const std::int64_t Row = Rows->Take();
         Lock.unlock();
         Rows->Compute(Row);
-        Lock.lock();
+        LockBriefly(Lock);
         TParallelRows::TSlot& Slot = Rows->SlotOf(Row);
         if (Slot.InProgress == Row) Slot.InProgress = -1;
         if (--Rows->FHelping == 0 && Rows->FClosing) FIdle.notify_all();
@@ -89,9 +99,10 @@ void TRowPool::End() {
     {
         std::lock_guard Lock(Mutex);
         FEnding = true;
+        FWorkCount.fetch_add(1, std::memory_order_relaxed);
         Ending.swap(FHelpers);
     }
-    FWork.notify_all();
+    FWorkCount.notify_all();
     for (std::thread& Helper : Ending)
         Helper.join();
     std::lock_guard Lock(Mutex);
@@ -102,6 +113,16 @@ void TRowPool::End() {
 int TRowPool::HelperCount() {
     std::lock_guard Lock(Mutex);
     return static_cast<int>(FHelpers.size());
+}
+
+void LockBriefly(std::unique_lock<std::mutex>& Lock) {
+    for (int Spin = 0; Spin < 1000; ++Spin) {
+        if (Lock.try_lock()) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    Lock.lock();
 }
 
 void EndRowPool() {

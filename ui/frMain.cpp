@@ -47,7 +47,14 @@ constexpr int MaxWindowSide = 8192;
 class TQtProgressBar : public TProgressBar {
   public:
     explicit TQtProgressBar(QProgressBar* Bar) : FBar(Bar) {}
-    void SetPosition(int Position) override { FBar->setValue(Position); }
+    // setValue repaints the bar at once whenever it grows by a pixel, at a cost of the
+    // order of a row's; with updates held back, the rows of one hand-off share one paint
+    // from the event loop.
+    void SetPosition(int Position) override {
+        FBar->setUpdatesEnabled(false);
+        FBar->setValue(Position);
+        FBar->setUpdatesEnabled(true);
+    }
 
   private:
     QProgressBar* FBar;
