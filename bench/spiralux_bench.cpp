@@ -2,7 +2,7 @@
 // one thread, and one thread against many, checking that all give the same pixels. The
 // single-thread renders are also given in time-stamp counter ticks per iteration.
 //
-//   spiralux-bench [default|deep|all14] [--threads N] [--runs R] [--no-progress]
+//   spiralux-bench [default|deep|all14|hd] [--threads N] [--runs R] [--no-progress]
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +63,17 @@ std::vector<TScene> Scenes() {
         All14.Views.push_back({f, Presets[f][0], Presets[f][1]});
     return {{"default", 486, 435, 100, -2, 2, -2, 2, {{0, 0, 0}}},
             {"deep", 1024, 768, 5000, Cx - Hx, Cx + Hx, Cy - Hy, Cy + Hy, {{0, 0, 0}}},
-            All14};
+            All14,
+            // The deep view on a full-HD screen; seconds per run, so only when named.
+            {"hd",
+             1920,
+             1080,
+             10000,
+             Cx - Hx,
+             Cx + Hx,
+             Cy - Hx * 1080 / 1920,
+             Cy + Hx * 1080 / 1920,
+             {{0, 0, 0}}}};
 }
 
 using TClock = std::chrono::steady_clock;
@@ -203,7 +213,7 @@ void RunScene(const TScene& S, int Threads, int Runs) {
                 "identical: %s\n",
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
                 Single.Median() / Parallel.Median(), YesNo(Single.Pixels == Parallel.Pixels));
-    if (S.Name == "default" || S.Name == "deep") {
+    if (S.Name != "all14") {
         // As the main window renders: every core, rows reported to a progress bar.
         const bool Kept = WithProgress;
         WithProgress = true;
@@ -266,7 +276,7 @@ void CountThreadsOfTwoRenders() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14] [--threads N] [--runs R] "
+    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|hd] [--threads N] [--runs R] "
                          "[--no-progress]\n");
     return 2;
 }
@@ -297,7 +307,7 @@ int main(int argc, char** argv) {
                 TscHz() / 1e9, TscHz() / 1e9 * CoreRatio, CoreRatio);
     bool Found = false;
     for (const TScene& S : Scenes()) {
-        if (!Only.empty() && S.Name != Only) continue;
+        if (Only.empty() ? S.Name == "hd" : S.Name != Only) continue;
         Found = true;
         RunScene(S, Threads, Runs);
     }
