@@ -14,9 +14,6 @@ namespace {
 
 class HistoryTest : public UiTest {
   protected:
-    static bool WaitForQuiet() {
-        return WaitUntil([] { return !Form1->Rendering() && !Form1->RenderQueued(); });
-    }
     static void RenderView(const TTexts& View) {
         SetView(View);
         Form1->SpeedButton1Click(nullptr);

@@ -24,15 +24,6 @@ class KeysTest : public UiTest {
         Form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     }
-    static bool WaitForQuiet() {
-        return WaitUntil([] { return !Form1->Rendering() && !Form1->RenderQueued(); });
-    }
-    static void StartSlowRender() {
-        Form1->Edit9->setText(QStringLiteral("100000"));
-        SetView({"-0.3", "-0.1", "-0.1", "0.1"});
-        Form1->SpeedButton1Click(nullptr);
-        ASSERT_TRUE(Form1->Rendering());
-    }
     // The picture takes the focus as a person gives it: by a click (a right click
     // without moving renders the same view again).
     static void FocusPicture() {

@@ -34,35 +34,11 @@ TTexts TranscribedNotch(const TTexts& View, int W, int H, int X, int Y, bool Zoo
             FormatCoordinate(Py - (Py - YMin) * F), FormatCoordinate(Py + (YMax - Py) * F)};
 }
 
-// A picture whose every pixel tells where it lies (and is never white).
-QImage PatternImage(int W, int H) {
-    QImage Image(W, H, QImage::Format_RGB32);
-    for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X)
-            Image.setPixel(X, Y, qRgb(X & 0xFF, Y & 0xFF, ((X >> 8) << 4) | (Y >> 8)));
-    return Image;
-}
-
-QPoint PatternPlace(QRgb Pixel) {
-    return {qRed(Pixel) | ((qBlue(Pixel) >> 4) << 8), qGreen(Pixel) | ((qBlue(Pixel) & 15) << 8)};
-}
-
 class WheelTest : public UiTest {
   protected:
     // Through the paint box's callback, so that errors reach the error box.
     static void Wheel(int Delta, QPoint At, Qt::KeyboardModifiers Shift = {}) {
         Form1->PaintBox1->OnMouseWheel(Shift, Delta, At.x(), At.y());
-    }
-    // Waits until no render runs and none waits for its turn.
-    static bool WaitForQuiet() {
-        return WaitUntil([] { return !Form1->Rendering() && !Form1->RenderQueued(); });
-    }
-    // A render that lasts far longer than any test: deep inside the set.
-    static void StartSlowRender() {
-        Form1->Edit9->setText(QStringLiteral("100000"));
-        SetView({"-0.3", "-0.1", "-0.1", "0.1"});
-        Form1->SpeedButton1Click(nullptr);
-        ASSERT_TRUE(Form1->Rendering());
     }
     std::string Errors() const { return ErrorBoxes.join(QLatin1Char('|')).toStdString(); }
 };
