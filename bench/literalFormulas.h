@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/formulas.h"
+#include "engine/formulas/formulas.h"
 
 // The fourteen formula routines transcribed as literally as possible: a square root in
 // every escape test that has one, no shared helpers. The benchmark times the engine's

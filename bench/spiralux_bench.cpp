@@ -17,12 +17,12 @@
 
 #include "bench/literalFormulas.h"
 #include "bench/tsc.h"
-#include "engine/formulas.h"
-#include "engine/frBuilder.h"
-#include "engine/gradient.h"
-#include "engine/pixelbuffer.h"
-#include "engine/renderThreads.h"
-#include "platform/progress.h"
+#include "engine/formulas/formulas.h"
+#include "engine/parallel/threadCount.h"
+#include "engine/render/frBuilder.h"
+#include "engine/render/gradient.h"
+#include "engine/render/pixelbuffer.h"
+#include "engine/render/progress.h"
 #include "platform/thread.h"
 
 namespace {

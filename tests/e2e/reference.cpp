@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/formulas.h"
-#include "engine/frBuilder.h"
-#include "engine/gradient.h"
-#include "engine/pixelbuffer.h"
+#include "engine/formulas/formulas.h"
+#include "engine/render/frBuilder.h"
+#include "engine/render/gradient.h"
+#include "engine/render/pixelbuffer.h"
 #include "platform/thread.h"
 
 namespace {

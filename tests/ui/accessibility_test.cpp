@@ -1,5 +1,4 @@
-#include "ui/accessibility.h"
-#include "ui/accessibleControls.h"
+#include "ui/widgets/accessibleControls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,12 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
-#include "ui/application.h"
-#include "ui/controls.h"
-#include "ui/frAbout.h"
-#include "ui/frGrad.h"
-#include "ui/frMain.h"
+#include "tests/support/fixture.h"
+#include "ui/about/frAbout.h"
+#include "ui/common/guarded.h"
+#include "ui/common/seams.h"
+#include "ui/grad/frGrad.h"
+#include "ui/main/frMain.h"
+#include "ui/widgets/controls.h"
 
 namespace {
 

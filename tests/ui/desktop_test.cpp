@@ -14,13 +14,13 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
-#include "engine/gradient.h"
-#include "fixture.h"
-#include "ui/controls.h"
-#include "ui/frAbout.h"
-#include "ui/frGrad.h"
-#include "ui/frMain.h"
-#include "ui/pageScroller.h"
+#include "engine/render/gradient.h"
+#include "tests/support/fixture.h"
+#include "ui/about/frAbout.h"
+#include "ui/grad/frGrad.h"
+#include "ui/main/frMain.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/pageScroller.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/frMain.h"
+#include "ui/main/frMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,13 +23,13 @@
 #include <thread>
 #include <vector>
 
-#include "fixture.h"
 #include "platform/numbers.h"
 #include "platform/thread.h"
-#include "ui/application.h"
-#include "ui/controls.h"
-#include "ui/frAbout.h"
-#include "ui/frGrad.h"
+#include "tests/support/fixture.h"
+#include "ui/about/frAbout.h"
+#include "ui/app/application.h"
+#include "ui/grad/frGrad.h"
+#include "ui/widgets/controls.h"
 
 namespace {
 

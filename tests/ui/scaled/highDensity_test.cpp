@@ -11,16 +11,16 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "../fixture.h"
-#include "engine/formulas.h"
-#include "engine/frBuilder.h"
+#include "engine/formulas/formulas.h"
+#include "engine/render/frBuilder.h"
 #include "platform/numbers.h"
 #include "platform/thread.h"
-#include "ui/controls.h"
-#include "ui/frAbout.h"
-#include "ui/frGrad.h"
-#include "ui/frMain.h"
-#include "ui/viewNavigation.h"
+#include "tests/support/fixture.h"
+#include "ui/about/frAbout.h"
+#include "ui/grad/frGrad.h"
+#include "ui/main/frMain.h"
+#include "ui/main/viewNavigation.h"
+#include "ui/widgets/controls.h"
 
 namespace {
 

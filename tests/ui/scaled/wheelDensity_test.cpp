@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
-#include "../fixture.h"
 #include "platform/numbers.h"
-#include "ui/controls.h"
-#include "ui/frMain.h"
-#include "ui/viewNavigation.h"
+#include "tests/support/fixture.h"
+#include "ui/main/frMain.h"
+#include "ui/main/viewNavigation.h"
+#include "ui/widgets/controls.h"
 
 namespace {
 

@@ -1,0 +1,187 @@
+#include "engine/formulas/pairKernel.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+#include "engine/formulas/abandon.h"
+#include "engine/formulas/formulas.h"
+#include "platform/fpu.h"
+
+namespace {
+
+// Pixels computed between two looks at the fault flags. Their results wait here until
+// the whole stretch is known to be free of faults, so that nothing after a faulting
+// pixel is ever stored although the two lanes finish their pixels out of order.
+constexpr std::int32_t Stretch = 256;
+
+// The escape step recorded for a pixel that never escapes.
+constexpr std::uint32_t Inside = 0;
+
+// Mandelbrot2's test sqrt(D) > 4. The root is correctly rounded and monotone: it can
+// exceed 4 only where D exceeds 16, and surely does where D exceeds 17, so it is taken
+// only just above 16, where it may round onto 4.
+inline bool Escapes(long double D) {
+    return D > 16 && (D > 17 || std::sqrt(D) > 4);
+}
+
+struct TRowContext {
+    const TRowJob& Job;
+    TPairStepsFunc Steps;
+    long double Y;
+    const std::atomic<bool>* Abandon; // the caller's flag, or none
+    std::uint32_t Budget;             // iterations left before the next look at the flags
+    std::uint32_t Escape[Stretch];
+
+    // Counts Ran iterations off the budget; false when the row is to be given up.
+    bool Spend(std::uint32_t Ran) {
+        Budget -= Ran;
+        if (Budget != 0) return true;
+        Budget = AbandonInterval;
+        return !AbandonRequested() &&
+               (Abandon == nullptr || !Abandon->load(std::memory_order_relaxed));
+    }
+};
+
+// The last pixel of a stretch, on its own: the same steps as a lane, from step Done on
+// (whose test is still to be taken).
+bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint32_t Done,
+                 std::uint32_t& Escape) {
+    const std::uint32_t N = C.Job.Iterations;
+    long double zr = Lanes.Zr[p], zi = Lanes.Zi[p];
+    for (std::uint32_t k = Done;; ++k) {
+        const long double a = zr * zr, b = zi * zi;
+        if (k >= 1 && Escapes(a + b)) {
+            Escape = k;
+            return true;
+        }
+        if (k == N) {
+            Escape = Inside;
+            return true;
+        }
+        const long double t = zr;
+        zr = a - b + Lanes.X[p];
+        zi = t * 2 * zi + Lanes.Y;
+        if (!C.Spend(1)) return false;
+    }
+}
+
+// Escape steps of columns [From, To) into C.Escape; false when the row is given up. Each
+// lane takes the next column as soon as its pixel is done, so both chains stay busy
+// until the stretch runs out of columns.
+bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
+    const std::uint32_t N = C.Job.Iterations;
+    if (N == 0) {
+        std::fill_n(C.Escape, To - From, Inside);
+        return true;
+    }
+    TPairLanes Lanes{};
+    Lanes.Y = C.Y;
+    std::int32_t Column[2];
+    std::uint32_t Done[2] = {0, 0}; // steps done; the test of the last one is pending
+    std::int32_t Next = From;
+    const auto Start = [&](unsigned p) {
+        Column[p] = Next < To ? Next++ : -1;
+        if (Column[p] < 0) return;
+        const long double J = Column[p];
+        Lanes.X[p] = J / C.Job.SX + C.Job.XMin;
+        Lanes.Zr[p] = C.Job.X0;
+        Lanes.Zi[p] = C.Job.Y0;
+        Done[p] = 0;
+    };
+    const auto Finish = [&](unsigned p, std::uint32_t Escape) {
+        C.Escape[Column[p] - From] = Escape;
+        Start(p);
+    };
+    Start(0);
+    Start(1);
+    while (Column[0] >= 0 && Column[1] >= 0) {
+        // A lane at the limit takes its last test before both step on.
+        if (Done[0] == N || Done[1] == N) {
+            for (unsigned p = 0; p < 2; ++p) {
+                if (Done[p] != N) continue;
+                const long double D = Lanes.Zr[p] * Lanes.Zr[p] + Lanes.Zi[p] * Lanes.Zi[p];
+                Finish(p, Escapes(D) ? N : Inside);
+            }
+            continue;
+        }
+        const std::uint32_t Count = std::min({N - Done[0], N - Done[1], C.Budget});
+        unsigned Fired = 0;
+        const std::uint32_t Ran = C.Steps(Lanes, Count, Fired);
+        Done[0] += Ran;
+        Done[1] += Ran;
+        // A test that fired belongs to the step before the last one run; the start
+        // point (step 0) is never tested.
+        for (unsigned p = 0; p < 2; ++p) {
+            if ((Fired >> p & 1u) != 0 && Done[p] >= 2 && Escapes(Lanes.D[p]))
+                Finish(p, Done[p] - 1);
+        }
+        if (!C.Spend(Ran)) return false;
+    }
+    for (unsigned p = 0; p < 2; ++p) {
+        if (Column[p] < 0) continue;
+        std::uint32_t Escape = Inside;
+        if (!FinishAlone(C, Lanes, p, Done[p], Escape)) return false;
+        C.Escape[Column[p] - From] = Escape;
+    }
+    return true;
+}
+
+// Columns [From, To) one by one through the plain routine, as RenderRow does: finds
+// which pixel of a stretch raised a fault. Returns To, the faulting column, or
+// RowAbandoned.
+std::int32_t RenderPlain(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row, std::int32_t From,
+                         std::int32_t To, const std::atomic<bool>* Abandon) {
+    for (std::int32_t j = From; j < To; ++j) {
+        if (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)) return RowAbandoned;
+        long double J = j, Ii = I;
+        asm volatile("" : "+m"(J), "+m"(Ii) : : "memory");
+        const long double x = J / Job.SX + Job.XMin;
+        const long double y = Ii / Job.SY + Job.YMin;
+        long double t = Job.Formula(Job.Iterations, x, y, Job.X0, Job.Y0);
+        if (AbandonRequested()) return RowAbandoned; // the routine may have stopped early
+        asm volatile("" : "+m"(t));
+        const std::uint32_t Pixel = GradPixel(*Job.Grad, t);
+        if (std::fetestexcept(FpuFaultFlags)) return j;
+        Row[j] = Pixel;
+    }
+    return To;
+}
+
+} // namespace
+
+bool PairKernelApplies(const TRowJob& Job) {
+    return Job.Formula == &Mandelbrot2 && Job.X0 == 0 && Job.Y0 == 0;
+}
+
+std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
+                              const std::atomic<bool>* Abandon, TPairStepsFunc Steps) {
+    std::feclearexcept(FpuFaultFlags);
+    const long double Ii = I;
+    TRowContext C{Job, Steps, Ii / Job.SY + Job.YMin, Abandon, AbandonInterval, {}};
+    const long double N = Job.Iterations;
+    std::uint32_t Pixels[Stretch];
+    for (std::int32_t From = 0; From < Job.Width;) {
+        if (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)) return RowAbandoned;
+        const std::int32_t To = static_cast<std::int32_t>(
+            std::min<std::int64_t>(Job.Width, static_cast<std::int64_t>(From) + Stretch));
+        if (!ComputeStretch(C, From, To)) return RowAbandoned;
+        for (std::int32_t j = From; j < To; ++j) {
+            const std::uint32_t Escape = C.Escape[j - From];
+            const long double t =
+                Escape == Inside ? 1.0L : static_cast<long double>(Escape - 1) / N;
+            Pixels[j - From] = GradPixel(*Job.Grad, t);
+        }
+        if (std::fetestexcept(FpuFaultFlags)) {
+            // Rare: find the faulting pixel the plain way. A flag the lanes raised that the
+            // plain routine does not (see PairStepsX87) leaves the stretch complete.
+            std::feclearexcept(FpuFaultFlags);
+            const std::int32_t Stored = RenderPlain(Job, I, Row, From, To, Abandon);
+            if (Stored != To) return Stored;
+        } else {
+            std::copy(Pixels, Pixels + (To - From), Row + From);
+        }
+        From = To;
+    }
+    return Job.Width;
+}

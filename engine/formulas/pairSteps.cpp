@@ -1,0 +1,130 @@
+#include "engine/formulas/pairSteps.h"
+
+std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
+    Fired = 0;
+    std::uint32_t Done = 0;
+    while (Done < Count) {
+        ++Done;
+        for (unsigned p = 0; p < 2; ++p) {
+            const long double a = Lanes.Zr[p] * Lanes.Zr[p];
+            const long double b = Lanes.Zi[p] * Lanes.Zi[p];
+            const long double D = a + b;
+            if (D > 16) {
+                Fired |= 1u << p;
+                Lanes.D[p] = D;
+            }
+            const long double t = Lanes.Zr[p];
+            Lanes.Zr[p] = a - b + Lanes.X[p];
+            Lanes.Zi[p] = t * 2 * Lanes.Zi[p] + Lanes.Y;
+        }
+        if (Fired != 0) break;
+    }
+    return Done;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The compiler spills 80-bit values to memory when two lanes are live (six values plus
+// the temporaries of a step), and an 80-bit store costs more than the step. Here both
+// lanes stay on the eight registers for the whole loop:
+//   at the top of an iteration   st0..st5 = zr0 zi0 X0 zr1 zi1 X1
+//   during a lane's step         two more: a = zr * zr and b = zi * zi
+// Y is shared by the lanes and added to both from memory once per iteration.
+//
+// The candidate test stores D as a double and compares its upper word with that of
+// 16.0: rounding is monotone, so D > 16 gives a stored value of at least 16 (the test
+// may fire a little early, never late). A D beyond the double range raises the overflow
+// flag on that store; the caller then recomputes the pixels the plain way, where the
+// flag does not arise, so only speed is lost (such a D needs a point beyond 1e154).
+// The stubs at 5 and 6 recompute D exactly from a and b for the caller.
+std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
+    std::uint32_t Left = Count, FiredBits = 0;
+    std::uint32_t Probe[2]; // D as a double: low and high word
+    asm volatile("fldt %[X1]\n\t"
+                 "fldt %[Zi1]\n\t"
+                 "fldt %[Zr1]\n\t"
+                 "fldt %[X0]\n\t"
+                 "fldt %[Zi0]\n\t"
+                 "fldt %[Zr0]\n\t" // zr0 zi0 X0 zr1 zi1 X1
+                 "1:\n\t"
+                 // Lane 0.
+                 "fld %%st(0)\n\t"
+                 "fmul %%st(0), %%st\n\t" // a zr zi X ...
+                 "fld %%st(2)\n\t"
+                 "fmul %%st(0), %%st\n\t" // b a zr zi X
+                 "fxch %%st(2)\n\t"
+                 "fadd %%st(0), %%st\n\t" // 2zr a b zi X
+                 "fmul %%st, %%st(3)\n\t" // 2zr a b p X        p = zi * 2zr
+                 "fxch %%st(1)\n\t"
+                 "fst %%st(1)\n\t"
+                 "fadd %%st(2), %%st\n\t" // D a b p X
+                 "fstpl %[ProbeLow]\n\t"
+                 "cmpl $0x40300000, %[ProbeHigh]\n\t"
+                 "jae 5f\n\t"
+                 "2:\n\t"
+                 "fsubp\n\t"              // a-b p X            (st1 := st0 - st1, pop)
+                 "fadd %%st(2), %%st\n\t" // zr0' p0 X0 zr1 zi1 X1
+                 // Lane 1.
+                 "fld %%st(3)\n\t"
+                 "fmul %%st(0), %%st\n\t" // a zr0' p0 X0 zr1 zi1 X1
+                 "fld %%st(5)\n\t"
+                 "fmul %%st(0), %%st\n\t" // b a zr0' p0 X0 zr1 zi1 X1
+                 "fxch %%st(5)\n\t"
+                 "fadd %%st(0), %%st\n\t" // 2zr a zr0' p0 X0 b zi1 X1
+                 "fmul %%st, %%st(6)\n\t" // 2zr a zr0' p0 X0 b p1 X1
+                 "fxch %%st(1)\n\t"
+                 "fst %%st(1)\n\t"
+                 "fadd %%st(5), %%st\n\t" // D a zr0' p0 X0 b p1 X1
+                 "fstpl %[ProbeLow]\n\t"
+                 "cmpl $0x40300000, %[ProbeHigh]\n\t"
+                 "jae 6f\n\t"
+                 "3:\n\t"
+                 "fsub %%st(4), %%st\n\t" // a-b zr0' p0 X0 b p1 X1
+                 "fadd %%st(6), %%st\n\t"
+                 "fstp %%st(4)\n\t" // zr0' p0 X0 zr1' p1 X1
+                 // Both: zi' = p + Y.
+                 "fldt %[Y]\n\t"
+                 "fadd %%st, %%st(2)\n\t"
+                 "fadd %%st, %%st(5)\n\t"
+                 "fstp %%st(0)\n\t" // zr0' zi0' X0 zr1' zi1' X1
+                 "sub $1, %[Left]\n\t"
+                 "jz 4f\n\t"
+                 "test %[Fired], %[Fired]\n\t"
+                 "jz 1b\n\t"
+                 "jmp 4f\n\t"
+                 "5:\n\t" // a b p X ...: D of lane 0
+                 "fld %%st(0)\n\t"
+                 "fadd %%st(2), %%st\n\t"
+                 "fstpt %[D0]\n\t"
+                 "or $1, %[Fired]\n\t"
+                 "jmp 2b\n\t"
+                 "6:\n\t" // a zr0' p0 X0 b p1 X1: D of lane 1
+                 "fld %%st(0)\n\t"
+                 "fadd %%st(5), %%st\n\t"
+                 "fstpt %[D1]\n\t"
+                 "or $2, %[Fired]\n\t"
+                 "jmp 3b\n\t"
+                 "4:\n\t"
+                 "fstpt %[Zr0]\n\t"
+                 "fstpt %[Zi0]\n\t"
+                 "fstp %%st(0)\n\t"
+                 "fstpt %[Zr1]\n\t"
+                 "fstpt %[Zi1]\n\t"
+                 "fstp %%st(0)\n\t"
+                 : [Left] "+r"(Left), [Fired] "+r"(FiredBits), [Zr0] "+m"(Lanes.Zr[0]),
+                   [Zi0] "+m"(Lanes.Zi[0]), [Zr1] "+m"(Lanes.Zr[1]), [Zi1] "+m"(Lanes.Zi[1]),
+                   [D0] "+m"(Lanes.D[0]), [D1] "+m"(Lanes.D[1]), [ProbeLow] "=m"(Probe[0]),
+                   [ProbeHigh] "=m"(Probe[1])
+                 : [X0] "m"(Lanes.X[0]), [X1] "m"(Lanes.X[1]), [Y] "m"(Lanes.Y)
+                 : "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    Fired = FiredBits;
+    return Count - Left;
+}
+
+#else
+
+std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
+    return PairStepsPlain(Lanes, Count, Fired);
+}
+
+#endif

@@ -1,0 +1,25 @@
+#include "engine/parallel/threadCount.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace {
+std::atomic<int> ThreadCount{0};
+} // namespace
+
+void SetRenderThreadCount(int Count) {
+    ThreadCount.store(std::max(Count, 0));
+}
+
+int RenderThreadCount() {
+    return ThreadCount.load();
+}
+
+int RenderThreadsFor(int Width, int Height) {
+    // An empty row costs nothing and a single row cannot be shared.
+    if (Width <= 0 || Height < 2) return 1;
+    int Count = RenderThreadCount();
+    if (Count == 0) Count = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(Count, 1, Height);
+}

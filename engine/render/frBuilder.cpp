@@ -1,0 +1,113 @@
+#include "engine/render/frBuilder.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/parallel/parallelRows.h"
+#include "engine/parallel/threadCount.h"
+#include "engine/render/renderRow.h"
+#include "platform/fpu.h"
+
+TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo Info, TGrad Grad,
+                       TFormulaFunc Formula, TProgressBar* ProgressBar, std::int32_t Iterations,
+                       long double XMin, long double XMax, long double YMin, long double YMax,
+                       long double X0, long double Y0)
+    : TThread(CreateSuspended), FFormula(Formula), FIterations(Iterations), FXMin(XMin),
+      FXMax(XMax), FYMin(YMin), FYMax(YMax), FX0(X0), FY0(Y0), FProgressBar(ProgressBar),
+      FGrad(std::move(Grad)), FBits(Bits), FBitmapInfo(Info) {}
+
+TFrBuilder::~TFrBuilder() {
+    EndBeforeDestruction();
+}
+
+void TFrBuilder::Execute() {
+    // A new thread inherits its creator's flags and control word.
+    SetRenderFpuMode();
+    const std::int32_t W = FBitmapInfo.biWidth;
+    const std::int32_t H = FBitmapInfo.biHeight;
+    TRowJob Job{
+        FFormula, static_cast<std::uint32_t>(FIterations), FXMin, FYMin, 0, 0, FX0, FY0, &FGrad, W};
+    Job.SX = W / (FXMax - FXMin);
+    Job.SY = H / (FYMax - FYMin);
+    // Keeps both divisions ahead of the test (an empty range divides by zero).
+    asm volatile("" : "+m"(Job.SX), "+m"(Job.SY) : : "memory");
+    if (std::fetestexcept(FpuFaultFlags)) return;
+    const int Threads = RenderThreadsFor(W, H);
+    if (Threads > 1) {
+        RenderParallel(Job, H, Threads);
+    } else {
+        RenderSerial(Job, H);
+    }
+}
+
+std::uint32_t* TFrBuilder::BufferRow(std::int32_t I) const {
+    const std::int32_t W = FBitmapInfo.biWidth;
+    const std::int32_t H = FBitmapInfo.biHeight;
+    return FBits + static_cast<std::size_t>(H - 1 - I) * static_cast<std::size_t>(W);
+}
+
+// A row reaches the client's buffer only once it is complete (or, for the faulting row,
+// up to the fault) and its progress has been shown, so a stop leaves no partial row.
+void TFrBuilder::RenderSerial(const TRowJob& Job, std::int32_t Height) {
+    std::vector<std::uint32_t> Scratch(static_cast<std::size_t>(std::max(Job.Width, 0)));
+    for (std::int32_t i = 0; i < Height && !Terminated(); ++i) {
+        const std::int32_t Stored = RenderRow(Job, static_cast<std::uint32_t>(i), Scratch.data(),
+                                              nullptr, &TerminatedFlag());
+        if (Stored == RowAbandoned) return;
+        if (Stored < Job.Width) {
+            std::copy_n(Scratch.data(), Stored, BufferRow(i));
+            return;
+        }
+        if (PublishRows(i + 1) == i + 1 && Job.Width > 0)
+            std::copy_n(Scratch.data(), Job.Width, BufferRow(i));
+    }
+}
+
+// Rows are computed ahead by the helper pool but reach the client's buffer only here,
+// in order, so a stop or a fault leaves the buffer exactly as the serial render would.
+// Every row ready by the time the worker gets to it is shown in one hand-off.
+void TFrBuilder::RenderParallel(const TRowJob& Job, std::int32_t Height, int Threads) {
+    TParallelRows Rows(Job, Height, Threads, TerminatedFlag());
+    std::int32_t Done = 0;
+    while (Done < Height && !Terminated()) {
+        const TParallelRows::TRow First = Rows.WaitRow(Done);
+        if (First.Stored == RowAbandoned) return;
+        if (First.Stored < Job.Width) {
+            std::copy_n(First.Pixels, First.Stored, BufferRow(Done));
+            return;
+        }
+        std::int32_t Ready = Done + 1;
+        TParallelRows::TRow Next;
+        while (Ready < Height && Rows.RowReady(Ready, Next) && Next.Stored == Job.Width)
+            ++Ready;
+        const std::int32_t Shown = PublishRows(Ready);
+        for (; Done < Shown; ++Done) {
+            TParallelRows::TRow Row;
+            Rows.RowReady(Done, Row);
+            std::copy_n(Row.Pixels, Job.Width, BufferRow(Done));
+            Rows.Release(Done);
+        }
+    }
+}
+
+std::int32_t TFrBuilder::PublishRows(std::int32_t RowsDone) {
+    FRowsDone = RowsDone;
+    if (FProgressBar == nullptr) {
+        FRowsShown = RowsDone;
+    } else {
+        Synchronize([this] { UpdateProgress(); });
+    }
+    return FRowsShown;
+}
+
+// The bar takes every value in order, one per row; a stop asked for in between (from
+// the bar itself) leaves the later rows unshown and uncommitted.
+void TFrBuilder::UpdateProgress() {
+    while (FRowsShown < FRowsDone && !Terminated()) {
+        ++FRowsShown;
+        FProgressBar->SetPosition(FRowsShown);
+    }
+}

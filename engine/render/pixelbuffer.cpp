@@ -1,0 +1,46 @@
+#include "engine/render/pixelbuffer.h"
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+
+// Sizes beyond what an object may span are refused before the allocator sees them
+// (a sanitizer's allocator would abort on them instead of returning null).
+constexpr std::size_t MaxPixels = std::numeric_limits<std::ptrdiff_t>::max() / 4;
+
+void FillHeader(std::int32_t Width, std::int32_t Height, TBitmapInfo& Info) {
+    Info.biSize = 40;
+    Info.biWidth = Width;
+    Info.biHeight = Height;
+    Info.biPlanes = 1;
+    Info.biBitCount = 32;
+    Info.biCompression = 0;
+    Info.biSizeImage = 0;
+    Info.biXPelsPerMeter = 1;
+    Info.biYPelsPerMeter = 1;
+    Info.biClrUsed = 0;
+    Info.biClrImportant = 0;
+}
+
+} // namespace
+
+void PrepareBuffer(std::int32_t Width, std::int32_t Height, std::uint32_t*& Bits,
+                   TBitmapInfo& Info) {
+    ReleaseBuffer(Bits);
+    if (Width < 0 || Height < 0) throw std::bad_alloc();
+    const std::size_t Pixels = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+    if (Pixels > MaxPixels) throw std::bad_alloc();
+    if (Pixels != 0) {
+        // Zero-filled, so rows that a stopped render never reached show black.
+        Bits = static_cast<std::uint32_t*>(std::calloc(Pixels, sizeof(std::uint32_t)));
+        if (Bits == nullptr) throw std::bad_alloc();
+    }
+    FillHeader(Width, Height, Info);
+}
+
+void ReleaseBuffer(std::uint32_t*& Bits) {
+    std::free(Bits);
+    Bits = nullptr;
+}

@@ -1,0 +1,103 @@
+#include "ui/main/viewNavigation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fpu.h"
+
+namespace {
+
+struct ExtentCase {
+    std::int32_t Width;
+    std::int32_t Height;
+    std::int32_t Extent;
+    long double Expected;
+};
+
+// Halves go to the even neighbour, on both sides of the anchor.
+TEST(ViewNavigation, ProportionalExtentRoundsHalfToEven) {
+    const std::vector<ExtentCase> Cases = {
+        {486, 435, 100, 90}, {486, 435, -60, -54}, {400, 200, 5, 2},   {400, 200, 3, 2},
+        {400, 200, 7, 4},    {400, 200, 1, 0},     {400, 200, -5, -2}, {400, 200, -3, -2},
+        {400, 200, 0, 0},    {200, 400, 3, 6},
+    };
+    for (const ExtentCase& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.Width) + "x" + std::to_string(Case.Height) + " extent " +
+                     std::to_string(Case.Extent));
+        EXPECT_EQ(
+            FpuChecked([&] { return ProportionalExtent(Case.Width, Case.Height, Case.Extent); }),
+            Case.Expected);
+    }
+}
+
+std::string FaultOf(const std::function<void()>& Step) {
+    try {
+        Step();
+    } catch (const EMathError& Error) {
+        return Error.what();
+    }
+    return "no fault";
+}
+
+struct FaultCase {
+    const char* Name;
+    std::function<void()> Step;
+    std::string Expected;
+};
+
+// Every step faults where its arithmetic does; FpuChecked turns that into the message.
+TEST(ViewNavigation, FaultsBecomeTheArithmeticErrors) {
+    const long double Huge = 1e4932L;
+    const std::string ByZero = "Floating point division by zero";
+    const std::string Invalid = "Invalid floating point operation";
+    const std::string Overflow = "Floating point overflow";
+    const std::vector<FaultCase> Cases = {
+        {"zoom out to no width",
+         [] { FpuChecked([] {
+                  return ZoomOutAxis({-2, 2}, 486, 100, 100);
+              }); }, ByZero},
+        {"zoom out of no view",
+         [] { FpuChecked([] {
+                  return ZoomOutAxis({1, 1}, 486, 100, 100);
+              }); }, Invalid},
+        {"zoom out of an empty picture",
+         [] { FpuChecked([] {
+                  return ZoomOutAxis({-2, 2}, 0, 10, 20);
+              }); }, ByZero},
+        {"zoom in on an empty picture",
+         [] { FpuChecked([] {
+                  return ZoomInAxis({-2, 2}, 0, 10, 20);
+              }); }, ByZero},
+        {"drag on an empty picture", [] { FpuChecked([] {
+                                              return DragAxis({1, 1}, 0, 5);
+                                          }); },
+         Invalid},
+        {"band on an empty picture",
+         [] { FpuChecked([] { return ProportionalExtent(0, 435, 5); }); }, ByZero},
+        {"pan past the range", [=] { FpuChecked([=] {
+                                         return PanAxis({-Huge, Huge}, true);
+                                     }); },
+         Overflow},
+        {"zoom out past the range",
+         [=] { FpuChecked([=] {
+                   return ZoomAxis({-Huge, Huge}, false);
+               }); }, Overflow},
+        {"zoom in to no width",
+         [] { FpuChecked([] {
+                  return ZoomInAxis({-2, 2}, 486, 100, 100);
+              }); }, "no fault"},
+        {"drag of a collapsed view", [] { FpuChecked([] {
+                                              return DragAxis({1, 1}, 486, 5);
+                                          }); },
+         "no fault"},
+    };
+    for (const FaultCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(FaultOf(Case.Step), Case.Expected);
+    }
+}
+
+} // namespace

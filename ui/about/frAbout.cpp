@@ -1,0 +1,394 @@
+#include "ui/about/frAbout.h"
+
+#include <QEnterEvent>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <random>
+
+#include "engine/render/frBuilder.h"
+#include "platform/fpu.h"
+#include "platform/thread.h"
+#include "ui/common/controlFactory.h"
+#include "ui/common/devicePixels.h"
+#include "ui/common/guarded.h"
+#include "ui/common/picture.h"
+#include "ui/common/placement.h"
+#include "ui/common/seams.h"
+#include "ui/widgets/controls.h"
+
+TForm3* Form3 = nullptr;
+
+TSlideView SlideView = {-2.0L, 2.0L, -2.0L, 2.0L};
+TGrad SlideGrad;
+TFormulaFunc SlideFormula = Mandelbrot2;
+std::int32_t SlideIterations = 100;
+std::int32_t SlideFrame = 0;
+const std::array<TColor, 6> SlidePalette = {0x0000FF, 0xFF0000, 0x00FF00,
+                                            0x00FFFF, 0xFF00FF, 0xFFFF00};
+std::uint32_t* SlidePixelBuffer = nullptr;
+TBitmapInfo SlideBitmapInfo;
+
+namespace {
+
+// The running slideshow worker, not owned (it frees itself).
+TFrBuilder* SlideBuilder = nullptr;
+
+// The formulas a sequence draws from, by the draw's value: entries 0 to 3, 8 and 9 of
+// the formula list.
+const std::array<TFormulaFunc, 6> SlideFormulas = {
+    Mandelbrot2, Mandelbrot3, Mandelbrot4, Mandelbrot5, BarnsleyMandelbrot1, BarnsleyMandelbrot4};
+
+constexpr TColor Black = 0x000000;
+const QColor Navy(0, 0, 128);
+const QColor Blue(0, 0, 255);
+const QString EMailAddress = QStringLiteral("spiralux@example.org");
+const QString Homepage = QStringLiteral("https://example.org/spiralux/");
+// Where a picture waits, just above the panel's visible area, before it slides in.
+constexpr int SlideStartTop = -232;
+
+std::mt19937& SlideRandom() {
+    static std::mt19937 Engine;
+    return Engine;
+}
+
+QFont SizedFont(const QFont& Base, int PixelSize, bool Italic = false) {
+    QFont Font = Base;
+    Font.setPixelSize(PixelSize);
+    Font.setItalic(Italic);
+    return Font;
+}
+
+void SetFontColor(QWidget* Label, const QColor& Color) {
+    QPalette Colors = Label->palette();
+    Colors.setColor(QPalette::WindowText, Color);
+    Label->setPalette(Colors);
+}
+
+QLabel* NewImage(QWidget* Parent, const char* Name) {
+    auto* Image = Named(new QLabel(Parent), Name);
+    Image->setGeometry(1, 1, 295, 231);
+    Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return Image;
+}
+
+// A right-aligned link ending at Right, at least Width wide and wide enough for its text.
+TLinkLabel* NewLink(QWidget* Parent, const char* Name, int Right, int Top, int Width,
+                    const QString& Text) {
+    auto* Link = Named(new TLinkLabel(Text, Parent), Name);
+    QFont Font = Link->font();
+    Font.setUnderline(true);
+    Link->setFont(Font);
+    Link->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    SetFontColor(Link, Navy);
+    const QSize Fit = Link->sizeHint();
+    Width = std::max(Width, Fit.width());
+    Link->setGeometry(Right - Width, Top, Width, Fit.height());
+    return Link;
+}
+
+QTimer* NewTimer(QObject* Parent, const char* Name, int Interval) {
+    auto* Timer = Named(new QTimer(Parent), Name);
+    Timer->setInterval(Interval);
+    return Timer;
+}
+
+} // namespace
+
+TLinkLabel::TLinkLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) {}
+
+void TLinkLabel::enterEvent(QEnterEvent* Event) {
+    QLabel::enterEvent(Event);
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TLinkLabel::leaveEvent(QEvent* Event) {
+    QLabel::leaveEvent(Event);
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+// A click is a left-button release over the label, wherever the press began.
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* Event) {
+    QLabel::mouseReleaseEvent(Event);
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) &&
+        OnClick)
+        OnClick(this);
+}
+
+TForm3::TForm3(QWidget* Parent) : QDialog(Parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("About..."));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(SizedFont(QFont(QStringLiteral("Arial")), 11));
+    setFixedSize(313, 431);
+    CreateControls();
+    CreateLinks();
+    ConnectHandlers();
+    SetupAccessibility();
+}
+
+TForm3::~TForm3() {
+    // Program exit during a render: stop it and wait for its end, showing nothing.
+    StopAndWait(SlideBuilder);
+    SlideBuilder = nullptr;
+    ReleaseBuffer(SlidePixelBuffer);
+    SlideGrad = TGrad();
+}
+
+void TForm3::CreateControls() {
+    Panel1 = Named(new TPanel(this, QStringLiteral("Please, wait...")), "Panel1");
+    Panel1->setGeometry(8, 8, 297, 233);
+    // Image2 is made second so that it lies in front of Image1; the panel clips both.
+    Image1 = NewImage(Panel1, "Image1");
+    Image2 = NewImage(Panel1, "Image2");
+
+    Label1 = NewLabel(this, "Label1", QPoint(45, 251), QStringLiteral("Spiralux"));
+    Label1->setFont(SizedFont(font(), 32, true));
+    Label1->adjustSize();
+    SetFontColor(Label1, Qt::black);
+    Label2 = NewLabel(this, "Label2", QPoint(217, 259), QStringLiteral("Tessen"));
+    Label2->setFont(SizedFont(font(), 27));
+    Label2->adjustSize();
+    SetFontColor(Label2, Qt::black);
+    Label3 =
+        NewLabel(this, "Label3", QPoint(45, 291), QStringLiteral("by the Spiralux Tessen team"));
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label3->resize(233, Label3->height());
+    Label4 = NewLabel(this, "Label4", QPoint(16, 307), QStringLiteral("E-mail"));
+    Label6 = NewLabel(this, "Label6", QPoint(16, 323), QStringLiteral("Homepage"));
+
+    Label8 = Named(new QLabel(this), "Label8");
+    Label8->setText(QStringLiteral("This program is a much simplified edition of Spiralux, a tool "
+                                   "for creating and exploring fractals. The full edition is "
+                                   "offered on the author's homepage, ") +
+                    Homepage);
+    Label8->setWordWrap(true);
+    Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label8->setGeometry(8, 347, 305, 49);
+
+    Button1 = Named(new QPushButton(QStringLiteral("OK"), this), "Button1");
+    Button1->setGeometry(109, 398, 105, 25);
+    Button1->setDefault(true);
+
+    Timer1 = NewTimer(this, "Timer1", 200);
+    Timer2 = NewTimer(this, "Timer2", 100);
+}
+
+void TForm3::CreateLinks() {
+    // Both links end at x = 296; a text wider than the label's width grows it to the
+    // left.
+    Label5 = NewLink(this, "Label5", 296, 307, 80, EMailAddress);
+    Label7 = NewLink(this, "Label7", 296, 323, 102, Homepage);
+}
+
+void TForm3::ConnectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { Guarded(this, [&] { Timer1Timer(Timer1); }); });
+    connect(Timer2, &QTimer::timeout, this,
+            [this] { Guarded(this, [&] { Timer2Timer(Timer2); }); });
+    auto Guard = [this](void (TForm3::*Handler)(QObject*)) {
+        return
+            [this, Handler](QObject* Sender) { Guarded(this, [&] { (this->*Handler)(Sender); }); };
+    };
+    Label5->OnClick = Guard(&TForm3::Label5Click);
+    Label7->OnClick = Guard(&TForm3::Label7Click);
+    for (TLinkLabel* Link : {Label5, Label7}) {
+        Link->OnMouseEnter = Guard(&TForm3::Label5MouseEnter);
+        Link->OnMouseLeave = Guard(&TForm3::Label5MouseLeave);
+    }
+}
+
+void TForm3::Timer1Timer(QObject*) {
+    if (!Timer1->isActive()) return;
+    // A render from before the window was last closed may still run: wait for its end
+    // (the timer stays on), so that two slideshow renders never share the buffer.
+    if (SlideshowRendering()) return;
+    Timer1->stop();
+    if (static_cast<std::uint32_t>(SlideFrame) >= 14) {
+        StartSequence();
+    } else {
+        ++SlideFrame;
+    }
+    StartRender();
+}
+
+void TForm3::StartSequence() {
+    ReseedSlideRandom();
+    const TColor Inner1 = SlidePalette.at(RandomBelowSeam(6));
+    const TColor Inner2 = SlidePalette.at(RandomBelowSeam(6));
+    SlideGrad.Positions = {0.0L, 0.5L, 0.99L, 1.0L};
+    SlideGrad.Colors = {Black, Inner1, Inner2, Black};
+    SlideFormula = SlideFormulas.at(RandomBelowSeam(6));
+    SlideView = {-2.0L, 2.0L, -2.0L, 2.0L};
+    SlideFrame = 0;
+    SlideIterations = 100;
+}
+
+void TForm3::StartRender() {
+    // At the picture's size in device pixels, to be shown 1:1.
+    const QSize Pixels = ToDevicePixels(Image1->size(), Image1->devicePixelRatioF());
+    PrepareBuffer(Pixels.width(), Pixels.height(), SlidePixelBuffer, SlideBitmapInfo);
+    // No progress bar: the worker never waits for this thread while it renders.
+    auto* Worker = new TFrBuilder(true, SlidePixelBuffer, SlideBitmapInfo, CopyGrad(SlideGrad),
+                                  SlideFormula, nullptr, SlideIterations, SlideView.XMin,
+                                  SlideView.XMax, SlideView.YMin, SlideView.YMax, 0.0L, 0.0L);
+    Worker->OnTerminate = [this](TThread* Sender) { Guarded(this, [&] { Term(Sender); }); };
+    Worker->FreeOnTerminate = true;
+    try {
+        Worker->Resume();
+    } catch (...) {
+        // No thread: the slideshow rests (Waiting, with the timer off) until the window
+        // is opened again.
+        delete Worker;
+        throw;
+    }
+    SlideBuilder = Worker;
+}
+
+void TForm3::Term(TThread*) {
+    SlideBuilder = nullptr;
+    const std::int32_t W = SlideBitmapInfo.biWidth;
+    const std::int32_t H = SlideBitmapInfo.biHeight;
+    ReseedSlideRandom();
+    std::optional<TPixelPlace> Place = ChooseBrightPixel(SlidePixelBuffer, W, H);
+    QImage Picture = PictureOfBuffer(SlidePixelBuffer, SlideBitmapInfo);
+    Picture.setDevicePixelRatio(Image1->devicePixelRatioF());
+    Image2->setPixmap(QPixmap::fromImage(Picture));
+    if (Place) {
+        try {
+            // The chosen place is a pixel of the picture as rendered, in device pixels.
+            SlideView = FpuChecked([&] { return NextSlideView(SlideView, *Place, W, H); });
+        } catch (const EMathError&) {
+            Place.reset();
+        }
+    }
+    // Nothing bright to zoom into (or no representable view there): the next tick
+    // starts a new sequence; this picture still slides in.
+    if (!Place) SlideFrame = 16;
+    SlideIterations += 20;
+    Timer2->start();
+}
+
+void TForm3::Timer2Timer(QObject*) {
+    if (!Timer2->isActive()) return;
+    if (Image2->y() < 5) {
+        Image2->move(Image2->x(), Image2->y() + 40);
+        return;
+    }
+    Image2->move(Image2->x(), SlideStartTop);
+    Timer2->stop();
+    Timer1->start();
+    Image1->setPixmap(Image2->pixmap());
+}
+
+void TForm3::Label5Click(QObject*) {
+    OpenUrlSeam(QUrl(QStringLiteral("mailto:") + EMailAddress));
+}
+
+void TForm3::Label7Click(QObject*) {
+    OpenUrlSeam(QUrl(Homepage));
+}
+
+void TForm3::Label5MouseEnter(QObject* Sender) {
+    if (auto* Link = qobject_cast<QLabel*>(Sender)) SetFontColor(Link, Blue);
+}
+
+void TForm3::Label5MouseLeave(QObject* Sender) {
+    if (auto* Link = qobject_cast<QLabel*>(Sender)) SetFontColor(Link, Navy);
+}
+
+// Centred on the main window at every opening; Qt's own placement guesses the frame
+// sizes and lands off centre without a window manager.
+void TForm3::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    if (Event->spontaneous() || !parentWidget()) return;
+    QRect Frame = frameGeometry();
+    Frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+    move(Frame.topLeft());
+    FitIntoAvailableArea(this, false);
+}
+
+void TForm3::hideEvent(QHideEvent* Event) {
+    QDialog::hideEvent(Event);
+    if (!Event->spontaneous()) EndSlideshow();
+}
+
+// The window has closed: nothing starts or slides in any more. A slide in progress is
+// cut short, its picture becoming the one shown at the next opening; a render in
+// progress finishes unseen.
+void TForm3::EndSlideshow() {
+    Timer1->stop();
+    if (Timer2->isActive()) {
+        Timer2->stop();
+        Image2->move(Image2->x(), SlideStartTop);
+        Image1->setPixmap(Image2->pixmap());
+    }
+    if (SlideBuilder) SlideBuilder->OnTerminate = [](TThread*) { SlideBuilder = nullptr; };
+}
+
+bool SlideshowRendering() {
+    return SlideBuilder != nullptr;
+}
+
+std::function<std::uint32_t(std::uint32_t)> RandomBelowSeam = [](std::uint32_t Below) {
+    return std::uniform_int_distribution<std::uint32_t>(0, Below - 1)(SlideRandom());
+};
+
+void ReseedSlideRandom() {
+    const auto Ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    SlideRandom().seed(static_cast<std::mt19937::result_type>(Ticks));
+}
+
+bool IsBrightPixel(std::uint32_t Pixel) {
+    return ((Pixel >> 16) & 0xFF) > 180 || ((Pixel >> 8) & 0xFF) > 180 || (Pixel & 0xFF) > 180;
+}
+
+std::optional<TPixelPlace> ChooseBrightPixel(const std::uint32_t* Bits, std::int32_t W,
+                                             std::int32_t H) {
+    if (!Bits || W <= 0 || H <= 0) return std::nullopt;
+    const std::size_t Width = static_cast<std::size_t>(W);
+    // Picture row Y (from the top) is buffer row H - 1 - Y.
+    auto At = [&](std::int32_t X, std::int32_t Y) {
+        return Bits[static_cast<std::size_t>(H - 1 - Y) * Width + static_cast<std::size_t>(X)];
+    };
+    const std::uint64_t Draws = static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H);
+    for (std::uint64_t Draw = 0; Draw < Draws; ++Draw) {
+        const auto X = static_cast<std::int32_t>(RandomBelowSeam(static_cast<std::uint32_t>(W)));
+        const auto Y = static_cast<std::int32_t>(RandomBelowSeam(static_cast<std::uint32_t>(H)));
+        if (IsBrightPixel(At(X, Y))) return TPixelPlace{X, Y};
+    }
+    // Bright pixels are rare or absent: draw among those there are, in reading order.
+    std::uint32_t Bright = 0;
+    for (std::int32_t Y = 0; Y < H; ++Y)
+        for (std::int32_t X = 0; X < W; ++X)
+            Bright += IsBrightPixel(At(X, Y)) ? 1 : 0;
+    if (Bright == 0) return std::nullopt;
+    std::uint32_t Pick = RandomBelowSeam(Bright);
+    for (std::int32_t Y = 0; Y < H; ++Y)
+        for (std::int32_t X = 0; X < W; ++X)
+            if (IsBrightPixel(At(X, Y)) && Pick-- == 0) return TPixelPlace{X, Y};
+    return std::nullopt;
+}
+
+TSlideView NextSlideView(const TSlideView& View, TPixelPlace Place, std::int32_t W,
+                         std::int32_t H) {
+    const long double Width = View.XMax - View.XMin;
+    const long double Height = View.YMax - View.YMin;
+    const long double X = Place.X;
+    const long double Y = Place.Y;
+    // Both edges start from the old near edge, in exactly this order of operations.
+    TSlideView Next;
+    Next.XMin = (View.XMin - Width / 6) + X * (Width / W);
+    Next.XMax = (Width / 6 + View.XMin) + X * (Width / W);
+    Next.YMin = (View.YMin - Height / 6) + Y * (Height / H);
+    Next.YMax = (Height / 6 + View.YMin) + Y * (Height / H);
+    return Next;
+}

@@ -1,0 +1,40 @@
+#include "ui/common/placement.h"
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The lowest start that keeps Length inside First .. First + Room - 1 when it fits, and
+// First otherwise.
+int FitStart(int Start, int Length, int First, int Room) {
+    return std::clamp(Start, First, std::max(First, First + Room - Length));
+}
+
+} // namespace
+
+void FitIntoAvailableArea(QWidget* Window, bool MayShrink) {
+    // A window of the platform knows its frame, where the platform tells it, before it
+    // shows.
+    if (!Window->testAttribute(Qt::WA_WState_Created)) Window->winId();
+    QScreen* Screen = QGuiApplication::screenAt(Window->frameGeometry().center());
+    if (!Screen) Screen = Window->screen();
+    if (!Screen) return;
+    const QRect Area = Screen->availableGeometry();
+    const QRect Client = Window->geometry();
+    QRect Frame = Window->frameGeometry();
+    const QMargins Border(Client.left() - Frame.left(), Client.top() - Frame.top(),
+                          Frame.right() - Client.right(), Frame.bottom() - Client.bottom());
+    if (MayShrink) {
+        const QSize Fitting =
+            Client.size().boundedTo(Area.size().shrunkBy(Border)).expandedTo(Window->minimumSize());
+        if (Fitting != Client.size()) Window->resize(Fitting);
+        Frame.setSize(Fitting.grownBy(Border));
+    }
+    Window->move(FitStart(Frame.left(), Frame.width(), Area.left(), Area.width()),
+                 FitStart(Frame.top(), Frame.height(), Area.top(), Area.height()));
+}

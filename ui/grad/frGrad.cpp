@@ -1,0 +1,514 @@
+#include "ui/grad/frGrad.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+#include "platform/fpu.h"
+#include "platform/numbers.h"
+#include "ui/common/guarded.h"
+#include "ui/common/controlFactory.h"
+#include "ui/widgets/controls.h"
+#include "ui/common/placement.h"
+
+TForm2* Form2 = nullptr;
+std::vector<TGrad> EditorGradients;
+std::int32_t SelectedStop = -1;
+std::int32_t HoverStop = -1;
+bool StopDragging = false;
+
+namespace {
+
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clSkyBlue = 0xF0CAA6;
+constexpr TColor clNavy = 0x800000;
+
+// The marker strip's canvas keeps its pixels as a window canvas does. A marker drawn at
+// once (a hover colour, the press on a marker) lands here and is shown by a repaint that
+// only copies the canvas, so it stays visible until the strip's next full repaint, which
+// clears the canvas and runs PaintBox2Paint: that draws every marker in its plain colour.
+QImage MarkerCanvas;
+bool MarkerRepaintDue = true;
+bool PaintingMarkers = false;
+
+// A left press on the swatch that its release may turn into a click.
+bool SwatchPressed = false;
+
+int StopCount(const TGrad* Grad) {
+    return Grad ? static_cast<int>(Grad->Positions.size()) : 0;
+}
+
+// Each channel is the truncated mean of the two colours' channels.
+TColor MeanColor(TColor A, TColor B) {
+    TColor Mean = 0;
+    for (int Shift = 0; Shift <= 16; Shift += 8)
+        Mean |= ((((A >> Shift) & 0xFF) + ((B >> Shift) & 0xFF)) / 2) << Shift;
+    return Mean;
+}
+
+QString SwatchText(TColor Color) {
+    return QString::asprintf("#%02X%02X%02X", Color & 0xFF, (Color >> 8) & 0xFF,
+                             (Color >> 16) & 0xFF);
+}
+
+QString PositionText(long double Position) {
+    return QString::fromStdString(FormatFixed2(Position * 100));
+}
+
+} // namespace
+
+QColor QColorOf(TColor Color) {
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+TColor TColorOf(const QColor& Color) {
+    return static_cast<TColor>(Color.red()) | static_cast<TColor>(Color.green()) << 8 |
+           static_cast<TColor>(Color.blue()) << 16;
+}
+
+void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
+    const int Left = Rect.left();
+    const int Right = Rect.left() + Rect.width();
+    if (Right <= Left) return;
+    const long double S = 1.0L / (Right - Left);
+    for (int X = Left; X <= Right; ++X)
+        Canvas.fillRect(X, Rect.top(), 1, Rect.height(), QColorOf(GradColor(Grad, (X - Left) * S)));
+}
+
+TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Gradient Nimbrel"));
+    // Arial at 11 pixels, as in the main window.
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(11);
+    setFont(Font);
+    setFixedSize(478, 250);
+    SelectedStop = -1;
+    HoverStop = -1;
+    StopDragging = false;
+    EditorGradients.clear();
+    CreateControls();
+    ConnectHandlers();
+    SetupAccessibility();
+}
+
+TForm2::~TForm2() {
+    EditorGradients.clear();
+    MarkerCanvas = QImage();
+}
+
+void TForm2::CreateControls() {
+    ListBox1 = Named(new QListWidget(this), "ListBox1", QRect(5, 5, 356, 116));
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new TOwnerDrawDelegate(
+        ListBox1, 24, [this](QPainter& Canvas, int Index, const QRect& Rect) {
+            ListBox1DrawItem(Canvas, Index, Rect);
+        }));
+    Button1 = NewButton(this, "Button1", QRect(365, 5, 106, 25), "New");
+    Button2 = NewButton(this, "Button2", QRect(365, 35, 106, 25), "Delete");
+    Button2->setEnabled(false);
+
+    Panel1 = Named(new TPanel(this), "Panel1", QRect(5, 130, 466, 41));
+    PaintBox1 = Named(new TPaintBox(Panel1), "PaintBox1", Panel1->contentsRect());
+    PaintBox2 = Named(new TPaintBox(this), "PaintBox2", QRect(1, 170, 474, 11));
+    MarkerCanvas = QImage(PaintBox2->size(), QImage::Format_ARGB32_Premultiplied);
+    MarkerCanvas.fill(Qt::transparent);
+    MarkerRepaintDue = true;
+
+    Label1 = NewLabel(this, "Label1", QPoint(10, 195), "Position:");
+    Edit1 = Named(new QLineEdit(this), "Edit1", QRect(55, 190, 76, 22));
+    Edit1->setReadOnly(true);
+    Label5 = NewLabel(this, "Label5", QPoint(135, 195), "%");
+    Label3 = NewLabel(this, "Label3", QPoint(10, 225), "Color:");
+
+    // The swatch: a white panel with a single border whose bevel shows it as a button.
+    Panel2 = Named(new TPanel(this), "Panel2", QRect(55, 220, 76, 22));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    Panel2->setLineWidth(1);
+    QPalette White = Panel2->palette();
+    White.setColor(QPalette::Window, Qt::white);
+    Panel2->setPalette(White);
+    Panel2->setAutoFillBackground(true);
+    Shape1 = Named(new TShape(Panel2), "Shape1", Panel2->contentsRect());
+    Shape1->PenColor = Qt::white;
+    Label4 = Named(new QLabel(Panel2), "Label4", Panel2->contentsRect());
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->hide();
+    Label4->installEventFilter(this);
+
+    Button7 = NewButton(this, "Button7", QRect(255, 190, 106, 25), "Add");
+    Button8 = NewButton(this, "Button8", QRect(255, 220, 106, 25), "Delete");
+    Button8->setEnabled(false);
+    Button5 = NewButton(this, "Button5", QRect(365, 190, 105, 25), "OK");
+    Button5->setDefault(true);
+    Button6 = NewButton(this, "Button6", QRect(365, 220, 105, 25), "Cancel");
+    ColorDialog1 = new TColorDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+
+}
+
+void TForm2::ConnectHandlers() {
+    auto Handle = [this](QPushButton* Button, void (TForm2::*Handler)(QObject*)) {
+        connect(Button, &QPushButton::clicked, this,
+                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
+    };
+    Handle(Button1, &TForm2::Button1Click);
+    Handle(Button2, &TForm2::Button2Click);
+    Handle(Button7, &TForm2::Button7Click);
+    Handle(Button8, &TForm2::Button8Click);
+    // Esc rejects as well: QDialog maps it to reject().
+    connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+    // The editor's own changes of the current row block these signals, so this is the
+    // user picking a gradient by mouse or keyboard.
+    connect(ListBox1, &QListWidget::currentRowChanged, this,
+            [this] { Guarded(this, [&] { ListBox1Click(ListBox1); }); });
+    // textChanged fires only for a real change, so setting the same text again is none.
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this] { Guarded(this, [&] { Edit1Change(Edit1); }); });
+
+    PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
+    PaintBox2->OnPaint = [this](QPainter& Canvas) {
+        if (MarkerRepaintDue) {
+            MarkerRepaintDue = false;
+            MarkerCanvas.fill(Qt::transparent);
+            PaintingMarkers = true;
+            PaintBox2Paint(PaintBox2);
+            PaintingMarkers = false;
+        }
+        Canvas.drawImage(0, 0, MarkerCanvas);
+    };
+    PaintBox2->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                    int Y) {
+        Guarded(this, [&] { PaintBox2MouseDown(PaintBox2, Button, Shift, X, Y); });
+    };
+    PaintBox2->OnMouseMove = [this](Qt::KeyboardModifiers Shift, int X, int Y) {
+        Guarded(this, [&] { PaintBox2MouseMove(PaintBox2, Shift, X, Y); });
+    };
+    PaintBox2->OnMouseUp = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                  int Y) {
+        Guarded(this, [&] { PaintBox2MouseUp(PaintBox2, Button, Shift, X, Y); });
+    };
+}
+
+// Centred over the main window at every opening. Qt's own placement guesses at the
+// window frame and lands elsewhere without a window manager.
+void TForm2::showEvent(QShowEvent* Event) {
+    if (QWidget* Main = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect Frame = frameGeometry();
+        move(Main->frameGeometry().center() - QPoint(Frame.width() / 2, Frame.height() / 2));
+    }
+    FitIntoAvailableArea(this, false);
+    QDialog::showEvent(Event);
+}
+
+// The swatch label has no mouse signals of its own: its events become the handlers.
+bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched != Label4) return QDialog::eventFilter(Watched, Event);
+    switch (Event->type()) {
+    case QEvent::Enter:
+        Guarded(this, [&] { Label4MouseEnter(Label4); });
+        return false;
+    case QEvent::Leave:
+        Guarded(this, [&] { Label4MouseLeave(Label4); });
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* Mouse = static_cast<QMouseEvent*>(Event);
+        const QPoint P = Mouse->position().toPoint();
+        // The second press of a double click clicks nothing.
+        if (Mouse->button() == Qt::LeftButton)
+            SwatchPressed = Event->type() == QEvent::MouseButtonPress;
+        Guarded(this, [&] {
+            Label4MouseDown(Label4, Mouse->button(), Mouse->modifiers(), P.x(), P.y());
+        });
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* Mouse = static_cast<QMouseEvent*>(Event);
+        const QPoint P = Mouse->position().toPoint();
+        const Qt::MouseButton Button = Mouse->button();
+        const Qt::KeyboardModifiers Shift = Mouse->modifiers();
+        const bool Click = Button == Qt::LeftButton && SwatchPressed && Label4->rect().contains(P);
+        if (Button == Qt::LeftButton) SwatchPressed = false;
+        // As with any control, the click comes before the release handler.
+        if (Click) Guarded(this, [&] { Label4Click(Label4); });
+        Guarded(this, [&] { Label4MouseUp(Label4, Button, Shift, P.x(), P.y()); });
+        return true;
+    }
+    default:
+        return QDialog::eventFilter(Watched, Event);
+    }
+}
+
+TGrad* TForm2::CurrentGrad() const {
+    const int Row = ListBox1->currentRow();
+    if (Row < 0 || Row >= static_cast<int>(EditorGradients.size())) return nullptr;
+    return &EditorGradients[static_cast<std::size_t>(Row)];
+}
+
+int TForm2::StopToX(long double Position) const {
+    // nearbyint rounds halves to the even neighbour.
+    return static_cast<int>(std::nearbyint(Position * PaintBox1->width())) + 4;
+}
+
+int TForm2::StopAtX(int X) const {
+    const TGrad* Grad = CurrentGrad();
+    for (int I = 0; I < StopCount(Grad); ++I) {
+        const int C = StopToX(Grad->Positions[static_cast<std::size_t>(I)]);
+        if (C - 4 < X && X < C + 4) return I;
+    }
+    return -1;
+}
+
+// The triangle (X, 0), (X + 4, H - 1), (X - 4, H - 1), row by row: each row's outline
+// pixels lie on the two slanted edges, the bottom row is all outline, so the base spans
+// the 9 columns X - 4 to X + 4 and the apex is the single pixel (X, 0).
+void TForm2::DrawStopMarker(int X, TColor Fill) {
+    {
+        QPainter Canvas(&MarkerCanvas);
+        const int H = PaintBox2->height();
+        for (int Row = 0; Row < H; ++Row) {
+            // The half width rounded to the nearest column (halves up), 0 at the apex
+            // and 4 at the base.
+            const int Half = H > 1 ? (8 * Row + (H - 1)) / (2 * (H - 1)) : 4;
+            Canvas.fillRect(X - Half, Row, 2 * Half + 1, 1, Qt::black);
+            if (Row < H - 1 && Half > 0)
+                Canvas.fillRect(X - Half + 1, Row, 2 * Half - 1, 1, QColorOf(Fill));
+        }
+    }
+    if (!PaintingMarkers) PaintBox2->repaint();
+}
+
+void TForm2::RepaintMarkersNow() {
+    MarkerRepaintDue = true;
+    PaintBox2->repaint();
+}
+
+void TForm2::InvalidateMarkers() {
+    MarkerRepaintDue = true;
+    PaintBox2->update();
+}
+
+void TForm2::RepaintAllNow() {
+    ListBox1->viewport()->repaint();
+    PaintBox1->repaint();
+    RepaintMarkersNow();
+}
+
+void TForm2::ListBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect) {
+    if (Index < 0 || Index >= static_cast<int>(EditorGradients.size())) return;
+    DrawGradientStrip(Canvas, EditorGradients[static_cast<std::size_t>(Index)], Rect);
+}
+
+void TForm2::PaintBox1Paint(QObject*, QPainter& Canvas) {
+    if (const TGrad* Grad = CurrentGrad()) DrawGradientStrip(Canvas, *Grad, PaintBox1->rect());
+}
+
+void TForm2::PaintBox2Paint(QObject*) {
+    const TGrad* Grad = CurrentGrad();
+    for (int I = 0; I < StopCount(Grad); ++I)
+        DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(I)]),
+                       I == SelectedStop ? clBlack : clWhite);
+}
+
+void TForm2::ListBox1Click(QObject*) {
+    SelectedStop = -1;
+    HoverStop = -1;
+    SetEditText(Edit1, QString());
+    Label4->hide();
+    Shape1->BrushColor = Qt::white;
+    Shape1->PenColor = Qt::white;
+    Shape1->update();
+    Button8->setEnabled(false);
+    Edit1->setReadOnly(true);
+    Button2->setEnabled(ListBox1->currentRow() > 1);
+    PaintBox1->update();
+    InvalidateMarkers();
+}
+
+void TForm2::ShowSwatch(TColor Color) {
+    Label4->setText(SwatchText(Color));
+    Shape1->BrushColor = QColorOf(Color);
+    Shape1->PenColor = QColorOf(Color);
+    Shape1->update();
+}
+
+void TForm2::ShowStop(int Stop) {
+    const auto I = static_cast<std::size_t>(Stop);
+    Edit1->setReadOnly(Stop == 0 || Stop == StopCount(CurrentGrad()) - 1);
+    // For an inner stop the text passes through Edit1Change, which may move the stop.
+    SetEditText(Edit1, PositionText(CurrentGrad()->Positions[I]));
+    ShowSwatch(CurrentGrad()->Colors[I]);
+}
+
+void TForm2::ApplySelectionRules() {
+    Button8->setEnabled(0 < SelectedStop && SelectedStop < StopCount(CurrentGrad()) - 1);
+    Label4->setVisible(SelectedStop >= 0);
+}
+
+void TForm2::ReapplySelection() {
+    const int N = StopCount(CurrentGrad());
+    if (SelectedStop >= N) SelectedStop = N - 1;
+    if (HoverStop >= N) HoverStop = -1;
+    if (SelectedStop >= 0) ShowStop(SelectedStop);
+    ApplySelectionRules();
+}
+
+void TForm2::PaintBox2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int) {
+    const TGrad* Grad = CurrentGrad();
+    const int Hit = StopAtX(X);
+    if (Hit >= 0) {
+        if (SelectedStop >= 0)
+            DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(SelectedStop)]),
+                           clWhite);
+        DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(Hit)]), clBlack);
+        SelectedStop = Hit;
+        StopDragging = true;
+        ShowStop(Hit);
+    }
+    ApplySelectionRules();
+}
+
+void TForm2::PaintBox2MouseMove(QObject*, Qt::KeyboardModifiers, int X, int) {
+    TGrad* Grad = CurrentGrad();
+    if (!Grad) return;
+    auto& P = Grad->Positions;
+    if (StopDragging && SelectedStop >= 0) {
+        const auto S = static_cast<std::size_t>(SelectedStop);
+        // No correction for the 4 that StopToX adds: the marker sits right of the pointer.
+        const long double T =
+            FpuChecked([&] { return static_cast<long double>(X) / PaintBox1->width(); });
+        if (SelectedStop > 0 && SelectedStop < StopCount(Grad) - 1 && P[S - 1] < T && T < P[S + 1])
+            P[S] = T;
+        PaintBox1->repaint();
+        RepaintMarkersNow();
+        SetEditText(Edit1, PositionText(P[S]));
+        return;
+    }
+    const int H = StopAtX(X);
+    if (H == HoverStop) return;
+    if (HoverStop >= 0)
+        DrawStopMarker(StopToX(P[static_cast<std::size_t>(HoverStop)]),
+                       HoverStop == SelectedStop ? clBlack : clWhite);
+    if (H >= 0)
+        DrawStopMarker(StopToX(P[static_cast<std::size_t>(H)]),
+                       H == SelectedStop ? clNavy : clSkyBlue);
+    HoverStop = H;
+}
+
+void TForm2::PaintBox2MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    if (StopDragging) ListBox1->viewport()->update();
+    StopDragging = false;
+}
+
+void TForm2::Label4MouseEnter(QObject*) {
+    Panel2->setFrameShadow(QFrame::Raised);
+}
+
+void TForm2::Label4MouseLeave(QObject*) {
+    Panel2->setFrameShadow(QFrame::Plain);
+}
+
+void TForm2::Label4MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    Panel2->setFrameShadow(QFrame::Sunken);
+}
+
+void TForm2::Label4MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    Panel2->setFrameShadow(QFrame::Raised);
+}
+
+void TForm2::Label4Click(QObject*) {
+    if (SelectedStop < 0 || SelectedStop >= StopCount(CurrentGrad())) return;
+    const auto S = static_cast<std::size_t>(SelectedStop);
+    ColorDialog1->Color = QColorOf(CurrentGrad()->Colors[S]);
+    if (!ColorDialog1->Execute()) return;
+    TColor& Color = CurrentGrad()->Colors[S];
+    Color = TColorOf(ColorDialog1->Color);
+    PaintBox1->repaint();
+    ListBox1->viewport()->update();
+    ShowSwatch(Color);
+}
+
+void TForm2::Edit1Change(QObject*) {
+    if (Edit1->isReadOnly()) return;
+    TGrad* Grad = CurrentGrad();
+    if (SelectedStop <= 0 || SelectedStop >= StopCount(Grad) - 1) return;
+    long double Percent;
+    try {
+        Percent = StrToFloat(Edit1->text().toStdString());
+    } catch (const EConvertError&) {
+        // A half-typed or empty field is no error: the stop just stays where it is.
+        return;
+    }
+    const long double V = FpuChecked([&] { return Percent / 100; });
+    auto& P = Grad->Positions;
+    const auto S = static_cast<std::size_t>(SelectedStop);
+    if (P[S - 1] < V && V < P[S + 1]) P[S] = V;
+    RepaintAllNow();
+}
+
+void TForm2::Button7Click(QObject*) {
+    TGrad* Grad = CurrentGrad();
+    if (!Grad) return;
+    const int N = StopCount(Grad);
+    const int K = SelectedStop < 0 ? 1 : SelectedStop == N - 1 ? N - 1 : SelectedStop + 1;
+    const auto I = static_cast<std::size_t>(K);
+    // The new stop's neighbours are K - 1 and, once the stops above move up, K + 1.
+    const long double Position =
+        FpuChecked([&] { return (Grad->Positions[I - 1] + Grad->Positions[I]) / 2; });
+    const TColor Color = MeanColor(Grad->Colors[I - 1], Grad->Colors[I]);
+    // Reserving first keeps the two arrays the same length if memory runs out.
+    Grad->Positions.reserve(Grad->Positions.size() + 1);
+    Grad->Colors.reserve(Grad->Colors.size() + 1);
+    Grad->Positions.insert(Grad->Positions.begin() + K, Position);
+    Grad->Colors.insert(Grad->Colors.begin() + K, Color);
+    ListBox1->viewport()->update();
+    PaintBox1->update();
+    InvalidateMarkers();
+    ReapplySelection();
+}
+
+void TForm2::Button8Click(QObject*) {
+    TGrad* Grad = CurrentGrad();
+    if (SelectedStop <= 0 || SelectedStop >= StopCount(Grad) - 1) return;
+    Grad->Positions.erase(Grad->Positions.begin() + SelectedStop);
+    Grad->Colors.erase(Grad->Colors.begin() + SelectedStop);
+    ListBox1->viewport()->update();
+    PaintBox1->update();
+    InvalidateMarkers();
+    ReapplySelection();
+}
+
+void TForm2::Button1Click(QObject*) {
+    const TGrad* Grad = CurrentGrad();
+    if (!Grad) return;
+    TGrad Copy = CopyGrad(*Grad);
+    EditorGradients.push_back(std::move(Copy));
+    // The copy has the same stops, so the selection, the field and the swatch stay valid.
+    QSignalBlocker Quiet(ListBox1);
+    ListBox1->addItem(QString());
+    ListBox1->setCurrentRow(ListBox1->count() - 1);
+}
+
+void TForm2::Button2Click(QObject*) {
+    const int K = ListBox1->currentRow();
+    if (K <= 1 || K >= static_cast<int>(EditorGradients.size())) return;
+    EditorGradients.erase(EditorGradients.begin() + K);
+    {
+        QSignalBlocker Quiet(ListBox1);
+        delete ListBox1->takeItem(K);
+        ListBox1->setCurrentRow(K - 1);
+    }
+    ListBox1Click(nullptr);
+}

@@ -1,0 +1,132 @@
+#include "ui/grad/frGrad.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <algorithm>
+
+#include "ui/common/guarded.h"
+#include "ui/widgets/accessibleControls.h"
+#include "ui/widgets/controls.h"
+
+namespace {
+
+// The marker strip by keyboard: Left and Right select the previous and the next stop,
+// Home and End the first and the last, each as a click on its marker does. A marker that
+// a click cannot reach, because a lower stop's marker covers it, is passed over. The strip
+// is not a Tab stop, so the same keys with Alt work from anywhere in the editor.
+class TStopKeys : public QObject {
+  public:
+    explicit TStopKeys(TForm2* Form) : QObject(Form->PaintBox2), FForm(Form) {
+        Form->PaintBox2->installEventFilter(this);
+        for (Qt::Key Key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+            new QShortcut(QKeySequence(Qt::ALT | Key), Form, [this, Key] { Press(Key); });
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress) return false;
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if (Key->modifiers() & ~Qt::KeypadModifier) return false;
+        return Press(Key->key());
+    }
+
+  private:
+    // Returns whether Key is one of the strip's keys.
+    bool Press(int Key) {
+        const int Count = StopCount();
+        switch (Key) {
+        case Qt::Key_Left:
+            if (Count > 0) Select(std::max(SelectedStop - 1, 0), -1);
+            return true;
+        case Qt::Key_Right:
+            if (Count > 0) Select(std::min(SelectedStop + 1, Count - 1), +1);
+            return true;
+        case Qt::Key_Home:
+            if (Count > 0) Select(0, +1);
+            return true;
+        case Qt::Key_End:
+            if (Count > 0) Select(Count - 1, -1);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    const TGrad* Current() const {
+        const int Row = FForm->ListBox1->currentRow();
+        if (Row < 0 || Row >= static_cast<int>(EditorGradients.size())) return nullptr;
+        return &EditorGradients[static_cast<std::size_t>(Row)];
+    }
+    int StopCount() const {
+        const TGrad* Grad = Current();
+        return Grad ? static_cast<int>(Grad->Positions.size()) : 0;
+    }
+    int MarkerX(int Stop) const {
+        return FForm->StopToX(Current()->Positions[static_cast<std::size_t>(Stop)]);
+    }
+
+    // Selects Stop, or the first stop from it in Direction that a click can reach.
+    void Select(int Stop, int Direction) {
+        while (Stop >= 0 && Stop < StopCount() && FForm->StopAtX(MarkerX(Stop)) != Stop)
+            Stop += Direction;
+        if (Stop < 0 || Stop >= StopCount()) return;
+        const int X = MarkerX(Stop);
+        TPaintBox* Strip = FForm->PaintBox2;
+        Guarded(FForm, [&] {
+            FForm->PaintBox2MouseDown(Strip, Qt::LeftButton, Qt::NoModifier, X, 0);
+            FForm->PaintBox2MouseUp(Strip, Qt::LeftButton, Qt::NoModifier, X, 0);
+        });
+    }
+
+    TForm2* FForm;
+};
+
+} // namespace
+
+void TForm2::SetupAccessibility() {
+    TForm2* Form = this;
+    NameControls({
+        {Form->ListBox1, QStringLiteral("Gradient list")},
+        {Form->Button1, QStringLiteral("New gradient")},
+        {Form->Button2, QStringLiteral("Delete gradient")},
+        {Form->PaintBox1, QStringLiteral("Gradient preview")},
+        {Form->PaintBox2, QStringLiteral("Colour stops")},
+        {Form->Edit1, QStringLiteral("Stop position in percent")},
+        {Form->Label4, QStringLiteral("Stop colour")},
+        {Form->Button7, QStringLiteral("Add stop")},
+        {Form->Button8, QStringLiteral("Delete stop")},
+        {Form->Button5, QStringLiteral("OK")},
+        {Form->Button6, QStringLiteral("Cancel")},
+    });
+    NameItemsByNumber(Form->ListBox1->model(), QStringLiteral("Gradient %1"));
+    // The editor's fixed Tab order. The marker strip and the swatch take the focus by a
+    // click; from anywhere, Alt with an arrow, Home or End selects a stop and Alt+C
+    // recolours it.
+    SetTabChain(Form, {Form->ListBox1, Form->Button1, Form->Button2, Form->Edit1, Form->Button5,
+                       Form->Button6, Form->Button7, Form->Button8});
+    Form->PaintBox2->setFocusPolicy(Qt::ClickFocus);
+    Form->Label4->setFocusPolicy(Qt::ClickFocus);
+    new TStopKeys(Form);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), Form,
+                  [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); });
+    OutlineFocus(Form->PaintBox2);
+    ActivateByKeys(
+        Form->Label4, [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); }, true);
+    OutlineFocus(Form->Label4);
+    OutlineFocus(Form->ListBox1);
+    // The style draws a default button alike with and without focus.
+    OutlineFocus(Form->Button5);
+    FocusOnShow(Form, Form->ListBox1);
+    NameArrowButtons(Form);
+    MirrorToolTips(Form);
+    Form->PaintBox2->setAccessibleDescription(
+        QStringLiteral("Alt+Left and Alt+Right select the previous and the next stop, Alt+Home "
+                       "and Alt+End the first and the last"));
+    Form->Label4->setAccessibleDescription(
+        QStringLiteral("Alt+C changes the colour of the selected stop"));
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/gradient.h"
+#include "engine/render/pixelbuffer.h"
+#include "ui/main/viewHistory.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class TFrBuilder;
+class TPageScroller;
+class TPaintBox;
+class TPanel;
+class TProgressBar;
+class TThread;
+
+// The main window: parameter boxes, render control, navigation, gradient picker.
+class TForm1 : public QWidget {
+  public:
+    explicit TForm1(QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    // Render control and start-up.
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void Term(TThread* Sender);
+    void PaintBox1Paint(QObject* Sender, QPainter& Canvas);
+    void Button2Click(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+
+    // View navigation and formula presets.
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
+    void SpeedButton6Click(QObject* Sender);
+    void SpeedButton7Click(QObject* Sender);
+    void SpeedButton8Click(QObject* Sender);
+    void Drag1Click(QObject* Sender);
+    void Zoom1Click(QObject* Sender);
+    void PaintBox1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                            int X, int Y);
+    void PaintBox1MouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void PaintBox1MouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                          int X, int Y);
+    void ComboBox2Change(QObject* Sender);
+
+    // Wheel zoom at the pointer and the history of rendered views.
+    void PaintBox1MouseWheel(QObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, int X,
+                             int Y);
+    void ViewBack(QObject* Sender);
+    void ViewForward(QObject* Sender);
+    const TViewHistory& History() const { return FHistory; }
+    // Whether a render waits for the running one to end, which was stopped for it.
+    bool RenderQueued() const { return FStartAfterTerm; }
+
+    // Gradient picker.
+    void ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect);
+    void SpeedButton9Click(QObject* Sender);
+    void SpeedButton10Click(QObject* Sender);
+
+    // About window.
+    void Button1Click(QObject* Sender);
+
+    // Whether a render of this window runs (its worker exists).
+    bool Rendering() const;
+
+    TPanel* Panel1;
+    TPaintBox* PaintBox1;
+    TPageScroller* PageScroller1;
+    QWidget* Panel2;
+    QGroupBox* GroupBox1;
+    QPushButton* SpeedButton1;
+    QPushButton* SpeedButton2;
+    QProgressBar* ProgressBar1;
+    QGroupBox* GroupBox2;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLabel* Label2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLabel* Label11;
+    QLineEdit* Edit9;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QToolButton* SpeedButton7;
+    QToolButton* SpeedButton8;
+    QGroupBox* GroupBox3;
+    QComboBox* ComboBox1;
+    QPushButton* SpeedButton9;
+    QPushButton* SpeedButton10;
+    QGroupBox* GroupBox4;
+    QComboBox* ComboBox2;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLineEdit* Edit7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLineEdit* Edit8;
+    QGroupBox* GroupBox5;
+    QPushButton* Button2;
+    QPushButton* Button1;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Drag1 = nullptr;
+    QAction* Zoom1 = nullptr;
+
+    void setVisible(bool Visible) override;
+
+  protected:
+    void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+  private:
+    void CreateControls();
+    void LayoutSideColumn();
+    void ConnectHandlers();
+    // What screen readers and keyboard users need: accessible names, tooltips mirrored as
+    // descriptions, a Tab order in reading order, a visible focus and keys for the
+    // controls the mouse works. The last step of construction.
+    void SetupAccessibility();
+    // Installed by the navigation and picker units.
+    void SetupNavigation();
+    void PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render);
+    void ZoomButton(bool ZoomIn, bool Render);
+    bool GestureInProgress() const;
+    // Installed by the wheel, history and keys units.
+    void SetupViewKeys();
+    void SetupHints();
+    // Renders the view in the boxes: at once when idle, otherwise the running render is
+    // stopped and the Start operation runs once its end handler has.
+    void RenderView();
+    // Called by Term: schedules the render that waits for it; true when there is one.
+    bool StartQueuedRender();
+    void RecordView();
+    void SetupGradientPicker();
+    // Stops a running render and waits for its end, without showing its picture.
+    void AbandonRender();
+
+    std::unique_ptr<TProgressBar> FProgress;
+    TViewHistory FHistory;
+    int FWheelRemainder = 0;
+    bool FStartAfterTerm = false;
+};
+
+extern TForm1* Form1;
+
+// State of the main window's unit, touched on the user-interface thread only (the
+// worker writes PixelBuffer while it renders; Term reads it after).
+extern std::vector<TGrad> Gradients;
+extern QImage ImageBitmap;
+extern QPoint DragOffset;
+extern TFrBuilder* Builder;
+extern std::uint32_t* PixelBuffer;
+extern TBitmapInfo BitmapInfo;

@@ -1,0 +1,138 @@
+#include "ui/main/frMain.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <functional>
+#include <utility>
+
+#include "ui/common/guarded.h"
+#include "ui/widgets/controls.h"
+
+namespace {
+
+// Shows an object's events to a function first; the function returns true for an
+// event it has consumed.
+class TEventHook : public QObject {
+  public:
+    TEventHook(QObject* Parent, std::function<bool(QObject*, QEvent*)> OnEvent)
+        : QObject(Parent), FOnEvent(std::move(OnEvent)) {}
+
+  protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override { return FOnEvent(Watched, Event); }
+
+  private:
+    std::function<bool(QObject*, QEvent*)> FOnEvent;
+};
+
+bool IsMouseButtonEvent(const QEvent* Event) {
+    return Event->type() == QEvent::MouseButtonPress ||
+           Event->type() == QEvent::MouseButtonDblClick ||
+           Event->type() == QEvent::MouseButtonRelease;
+}
+
+const char* const PictureHint = "Wheel: zoom in or out at the pointer\n"
+                                "Right-button drag: move the view\n"
+                                "Left-button drag: zoom in to the rectangle\n"
+                                "    (Shift: keep the proportions, Ctrl at the release: zoom out)\n"
+                                "Alt+Left, Alt+Right, mouse back and forward buttons: the views "
+                                "before and after\n"
+                                "After a click on the picture: arrow keys pan, + and - zoom,\n"
+                                "    Backspace goes back";
+
+} // namespace
+
+void TForm1::SetupViewKeys() {
+    PaintBox1->OnMouseWheel = [this](Qt::KeyboardModifiers Shift, int WheelDelta, int X, int Y) {
+        Guarded(this, [&] { PaintBox1MouseWheel(PaintBox1, Shift, WheelDelta, X, Y); });
+    };
+
+    for (QLineEdit* Edit : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit9}) {
+        connect(Edit, &QLineEdit::returnPressed, this,
+                [this] { Guarded(this, [&] { SpeedButton1Click(nullptr); }); });
+    }
+    auto Shortcut = [this](const QKeySequence& Keys, void (TForm1::*Handler)(QObject*)) {
+        auto* Key = new QShortcut(Keys, this);
+        connect(Key, &QShortcut::activated, this,
+                [this, Handler] { Guarded(this, [&] { (this->*Handler)(nullptr); }); });
+    };
+    Shortcut(QKeySequence(Qt::Key_Escape), &TForm1::SpeedButton2Click);
+    Shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &TForm1::ViewBack);
+    Shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &TForm1::ViewForward);
+
+    // The picture's own keys: those of the glyph buttons clicked with Shift, and Back.
+    PaintBox1->setFocusPolicy(Qt::FocusPolicy(PaintBox1->focusPolicy() | Qt::ClickFocus));
+    PaintBox1->installEventFilter(new TEventHook(PaintBox1, [this](QObject*, QEvent* Event) {
+        if (Event->type() != QEvent::KeyPress || GestureInProgress()) return false;
+        const int Key = static_cast<QKeyEvent*>(Event)->key();
+        bool Known = true;
+        Guarded(this, [&] {
+            switch (Key) {
+            case Qt::Key_Left:
+                PanButton(Edit1, Edit2, true, true);
+                break;
+            case Qt::Key_Right:
+                PanButton(Edit1, Edit2, false, true);
+                break;
+            case Qt::Key_Up:
+                PanButton(Edit3, Edit4, true, true);
+                break;
+            case Qt::Key_Down:
+                PanButton(Edit3, Edit4, false, true);
+                break;
+            case Qt::Key_Plus:
+                ZoomButton(true, true);
+                break;
+            case Qt::Key_Minus:
+                ZoomButton(false, true);
+                break;
+            case Qt::Key_Backspace:
+                ViewBack(PaintBox1);
+                break;
+            default:
+                Known = false;
+            }
+        });
+        return Known;
+    }));
+
+    // The mouse's back and forward buttons anywhere in the window; no control sees them.
+    qApp->installEventFilter(new TEventHook(this, [this](QObject* Watched, QEvent* Event) {
+        if (!IsMouseButtonEvent(Event)) return false;
+        const Qt::MouseButton Button = static_cast<QMouseEvent*>(Event)->button();
+        if (Button != Qt::BackButton && Button != Qt::ForwardButton) return false;
+        const auto* Widget = qobject_cast<QWidget*>(Watched);
+        if (Widget == nullptr || Widget->window() != this) return false;
+        if (Event->type() != QEvent::MouseButtonRelease) {
+            Guarded(this, [&] {
+                if (Button == Qt::BackButton)
+                    ViewBack(nullptr);
+                else
+                    ViewForward(nullptr);
+            });
+        }
+        return true;
+    }));
+}
+
+void TForm1::SetupHints() {
+    const QString RendersAtOnce = QStringLiteral(" (Shift+click renders at once)");
+    auto Hint = [&](QWidget* Control, const char* Text) {
+        Control->setToolTip(QString::fromLatin1(Text) + RendersAtOnce);
+    };
+    Hint(SpeedButton3, "Move the picture left by a fifth of the view");
+    Hint(SpeedButton4, "Move the picture right by a fifth of the view");
+    Hint(SpeedButton5, "Move the picture up by a fifth of the view");
+    Hint(SpeedButton6, "Move the picture down by a fifth of the view");
+    Hint(SpeedButton7, "Zoom in by 1.2 about the centre");
+    Hint(SpeedButton8, "Zoom out by 1.2 about the centre");
+    SpeedButton1->setToolTip(QStringLiteral("Render the view in the boxes (Enter in any box)"));
+    SpeedButton2->setToolTip(QStringLiteral("Stop the render (Esc)"));
+    PaintBox1->setToolTip(QString::fromLatin1(PictureHint));
+}

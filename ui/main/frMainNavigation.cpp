@@ -1,0 +1,290 @@
+#include "ui/main/frMain.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include "ui/common/guarded.h"
+#include "ui/common/picture.h"
+#include "ui/common/seams.h"
+#include "ui/main/viewBoxes.h"
+#include "ui/main/viewNavigation.h"
+#include "ui/widgets/controls.h"
+
+namespace {
+
+// The mouse gesture on the paint box. DragMode keeps the kind of the last press;
+// GestureArmed holds from a press made while no render runs until its release.
+bool DragMode = true;
+bool GestureArmed = false;
+// Where the gesture began (less DragOffset) and where it went last; after a release
+// the top-left and bottom-right corners of the zoom rectangle.
+QPoint AnchorPoint;
+QPoint CurrentPoint;
+// Whether the next paint outlines AnchorPoint..CurrentPoint as the rubber band.
+bool BandShown = false;
+
+struct TPreset {
+    long double X0;
+    long double Y0;
+};
+
+// The constant each formula starts with, by list index; the last entry has none.
+constexpr TPreset Presets[] = {{0, 0},       {0, 0},        {0, 0},       {0, 0}, {0.2L, 0.6L},
+                               {0.4L, 0.7L}, {0.6L, 0.55L}, {0.8L, 0.6L}, {0, 0}, {0, 0},
+                               {0.9L, 0.9L}, {0.9L, 0.9L},  {1, 0.6L}};
+
+// Every handler reads all its bounds first, then computes the new bounds, which throws
+// at the first fault in the order of computation, and writes only when nothing faulted.
+TAxis ReadAxis(const QLineEdit* MinEdit, const QLineEdit* MaxEdit) {
+    const long double Min = ReadBound(MinEdit);
+    return {Min, ReadBound(MaxEdit)};
+}
+
+void WriteAxis(QLineEdit* MinEdit, QLineEdit* MaxEdit, TAxis Axis) {
+    WriteBound(MinEdit, Axis.Min);
+    WriteBound(MaxEdit, Axis.Max);
+}
+
+// The keyboard as it is now, not as it was at the click: a Shift held at this moment
+// renders the new view at once.
+bool ShiftDown() {
+    return (KeyboardStateSeam() & Qt::ShiftModifier) != 0;
+}
+
+// A plain (unsmoothed) stretching copy. An empty rectangle copies nothing: Qt would take
+// an empty source as "the rest of the image".
+void StretchCopy(QImage& Target, const QRect& To, const QImage& Source, const QRect& From) {
+    if (To.isEmpty() || From.isEmpty()) return;
+    QPainter Canvas(&Target);
+    Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Canvas.drawImage(QRectF(To), Source, QRectF(From));
+}
+
+// Inverts the outline of the columns L..R-1 and rows T..B-1, every pixel once, so that
+// a band one pixel thin is not inverted back. An empty rectangle draws nothing.
+void InvertOutline(QPainter& Canvas, int L, int T, int R, int B) {
+    if (R <= L || B <= T) return;
+    Canvas.save();
+    Canvas.setCompositionMode(QPainter::RasterOp_NotDestination);
+    Canvas.fillRect(QRect(L, T, R - L, 1), Qt::black);
+    if (B - T > 1) Canvas.fillRect(QRect(L, B - 1, R - L, 1), Qt::black);
+    if (B - T > 2) {
+        Canvas.fillRect(QRect(L, T + 1, 1, B - T - 2), Qt::black);
+        if (R - L > 1) Canvas.fillRect(QRect(R - 1, T + 1, 1, B - T - 2), Qt::black);
+    }
+    Canvas.restore();
+}
+
+void DrawBand(QPainter& Canvas) {
+    if (!BandShown) return;
+    InvertOutline(Canvas, std::min(AnchorPoint.x(), CurrentPoint.x()),
+                  std::min(AnchorPoint.y(), CurrentPoint.y()),
+                  std::max(AnchorPoint.x(), CurrentPoint.x()),
+                  std::max(AnchorPoint.y(), CurrentPoint.y()));
+}
+
+void OrderCorners() {
+    if (AnchorPoint.x() > CurrentPoint.x()) {
+        const int X = AnchorPoint.x();
+        AnchorPoint.setX(CurrentPoint.x());
+        CurrentPoint.setX(X);
+    }
+    if (AnchorPoint.y() > CurrentPoint.y()) {
+        const int Y = AnchorPoint.y();
+        AnchorPoint.setY(CurrentPoint.y());
+        CurrentPoint.setY(Y);
+    }
+}
+
+} // namespace
+
+// A pan button moves one axis by a fifth of its length; it renders when Shift is down,
+// or always for the picture's keys.
+void TForm1::PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render) {
+    const TAxis Axis = ReadAxis(MinEdit, MaxEdit);
+    WriteAxis(MinEdit, MaxEdit, PanAxis(Axis, TowardMax));
+    if (Render || ShiftDown()) SpeedButton1Click(nullptr);
+}
+
+// A zoom button scales the view about its centre by ZoomFactor.
+void TForm1::ZoomButton(bool ZoomIn, bool Render) {
+    const TView View = ReadView(*this);
+    WriteView(*this, ZoomView(View, ZoomIn));
+    if (Render || ShiftDown()) SpeedButton1Click(nullptr);
+}
+
+void TForm1::SetupNavigation() {
+    // A new window starts a fresh gesture state, as the unit's state was at load.
+    DragMode = true;
+    GestureArmed = false;
+    AnchorPoint = CurrentPoint = QPoint(0, 0);
+    BandShown = false;
+    DragOffset = QPoint(0, 0);
+
+    auto Handle = [this](QToolButton* Button, void (TForm1::*Handler)(QObject*)) {
+        connect(Button, &QToolButton::clicked, this,
+                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
+    };
+    Handle(SpeedButton3, &TForm1::SpeedButton3Click);
+    Handle(SpeedButton4, &TForm1::SpeedButton4Click);
+    Handle(SpeedButton5, &TForm1::SpeedButton5Click);
+    Handle(SpeedButton6, &TForm1::SpeedButton6Click);
+    Handle(SpeedButton7, &TForm1::SpeedButton7Click);
+    Handle(SpeedButton8, &TForm1::SpeedButton8Click);
+
+    // The menu is nobody's context menu and nothing shows it: every press chooses its
+    // own gesture.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto* Group = new QActionGroup(PopupMenu1);
+    Group->setExclusive(true);
+    auto RadioItem = [this, Group](const char* Name, const char* Caption) {
+        QAction* Item = PopupMenu1->addAction(QString::fromLatin1(Caption));
+        Item->setObjectName(QString::fromLatin1(Name));
+        Item->setCheckable(true);
+        Group->addAction(Item);
+        return Item;
+    };
+    Drag1 = RadioItem("Drag1", "Drag");
+    Zoom1 = RadioItem("Zoom1", "Zoom");
+    Drag1->setChecked(true);
+    connect(Drag1, &QAction::triggered, this,
+            [this] { Guarded(this, [&] { Drag1Click(Drag1); }); });
+    connect(Zoom1, &QAction::triggered, this,
+            [this] { Guarded(this, [&] { Zoom1Click(Zoom1); }); });
+
+    PaintBox1->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                    int Y) {
+        Guarded(this, [&] { PaintBox1MouseDown(PaintBox1, Button, Shift, X, Y); });
+    };
+    PaintBox1->OnMouseMove = [this](Qt::KeyboardModifiers Shift, int X, int Y) {
+        Guarded(this, [&] { PaintBox1MouseMove(PaintBox1, Shift, X, Y); });
+    };
+    PaintBox1->OnMouseUp = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                  int Y) {
+        Guarded(this, [&] { PaintBox1MouseUp(PaintBox1, Button, Shift, X, Y); });
+    };
+    PaintBox1->OnPaintOverlay = [](QPainter& Canvas) { DrawBand(Canvas); };
+
+    // Connected after FormCreate's own selection, and fired only by a real change of
+    // the index: re-picking the shown formula keeps a constant typed by hand.
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(this, [&] { ComboBox2Change(ComboBox2); }); });
+}
+
+void TForm1::SpeedButton3Click(QObject*) {
+    PanButton(Edit1, Edit2, true, false);
+}
+void TForm1::SpeedButton4Click(QObject*) {
+    PanButton(Edit1, Edit2, false, false);
+}
+void TForm1::SpeedButton5Click(QObject*) {
+    PanButton(Edit3, Edit4, true, false);
+}
+void TForm1::SpeedButton6Click(QObject*) {
+    PanButton(Edit3, Edit4, false, false);
+}
+void TForm1::SpeedButton7Click(QObject*) {
+    ZoomButton(true, false);
+}
+void TForm1::SpeedButton8Click(QObject*) {
+    ZoomButton(false, false);
+}
+
+bool TForm1::GestureInProgress() const {
+    return GestureArmed;
+}
+
+void TForm1::Drag1Click(QObject*) {
+    DragMode = true;
+    Drag1->setChecked(true);
+}
+
+void TForm1::Zoom1Click(QObject*) {
+    DragMode = false;
+    Zoom1->setChecked(true);
+}
+
+void TForm1::PaintBox1MouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers, int X,
+                                int Y) {
+    // A gesture begun during a render does nothing, up to and including its release.
+    GestureArmed = SpeedButton1->isEnabled();
+    DragMode = Button == Qt::RightButton;
+    AnchorPoint = QPoint(X - DragOffset.x(), Y - DragOffset.y());
+    CurrentPoint = AnchorPoint;
+}
+
+void TForm1::PaintBox1MouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, int Y) {
+    if (!GestureArmed) return;
+    if (DragMode) {
+        const TView View = ReadView(*this);
+        const std::int32_t Dx = X - CurrentPoint.x();
+        const std::int32_t Dy = Y - CurrentPoint.y();
+        const TView NewView = DragView(View, ImageBitmap.width(), ImageBitmap.height(), Dx, Dy);
+        DragOffset = QPoint(X - AnchorPoint.x(), Y - AnchorPoint.y());
+        WriteView(*this, NewView);
+        CurrentPoint = QPoint(X, Y);
+        // The old picture, displaced, stands for the view the boxes now hold.
+        PaintBox1->update();
+        return;
+    }
+    std::int32_t BandY = Y;
+    if (Shift & Qt::ShiftModifier) {
+        const long double Extent =
+            ProportionalExtent(ImageBitmap.width(), ImageBitmap.height(), X - AnchorPoint.x());
+        BandY = static_cast<std::int32_t>(AnchorPoint.y() + static_cast<std::int64_t>(Extent));
+    }
+    CurrentPoint = QPoint(X, BandY);
+    BandShown = true;
+    PaintBox1->repaint();
+}
+
+void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers Shift, int, int) {
+    // The gesture ends where its last move took it; the release's own place is not used.
+    if (!GestureArmed) return;
+    GestureArmed = false;
+    // Not repainted here: the preview replaces the band, or after a failed zoom the
+    // band stays until the next repaint.
+    BandShown = false;
+    OrderCorners();
+    if (!DragMode) {
+        const bool ZoomOut = (Shift & Qt::ControlModifier) != 0;
+        const std::int32_t W = ImageBitmap.width();
+        const std::int32_t H = ImageBitmap.height();
+        const std::int32_t L = AnchorPoint.x(), T = AnchorPoint.y();
+        const std::int32_t R = CurrentPoint.x(), B = CurrentPoint.y();
+        const TView View = ReadView(*this);
+        const TView NewView =
+            ZoomOut ? ZoomOutView(View, W, H, L, T, R, B) : ZoomInView(View, W, H, L, T, R, B);
+        // The old picture, stretched to the new view, stands in until the render ends.
+        QImage PreviewBitmap = NewPicture(W, H);
+        PreviewBitmap.fill(Qt::white);
+        const QRect Band(L, T, R - L, B - T);
+        if (ZoomOut)
+            StretchCopy(PreviewBitmap, Band, ImageBitmap, ImageBitmap.rect());
+        else
+            StretchCopy(PreviewBitmap, PreviewBitmap.rect(), ImageBitmap, Band);
+        DragOffset = QPoint(0, 0);
+        WriteView(*this, NewView);
+        ImageBitmap = PreviewBitmap;
+        PaintBox1->update();
+    }
+    SpeedButton1Click(nullptr);
+}
+
+void TForm1::ComboBox2Change(QObject*) {
+    const int Index = ComboBox2->currentIndex();
+    if (Index < 0 || Index >= static_cast<int>(std::size(Presets))) return;
+    WriteBound(Edit7, Presets[Index].X0);
+    WriteBound(Edit8, Presets[Index].Y0);
+}

@@ -1,0 +1,124 @@
+#include "ui/main/frMain.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include "ui/common/guarded.h"
+#include "ui/grad/frGrad.h"
+#include "ui/widgets/controls.h"
+
+namespace {
+
+// The closed combo box shows the selected item as a strip: the style draws the frame and
+// the arrow, the form draws the item into the field where the text would be.
+class TComboFacePainter : public QObject {
+  public:
+    TComboFacePainter(QComboBox* Box, TForm1* Form) : QObject(Box), FBox(Box), FForm(Form) {}
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched != FBox || Event->type() != QEvent::Paint) return false;
+        QStylePainter Canvas(FBox);
+        QStyleOptionComboBox Option;
+        Option.initFrom(FBox);
+        Option.editable = false;
+        Option.frame = FBox->hasFrame();
+        Option.subControls = QStyle::SC_All;
+        Canvas.drawComplexControl(QStyle::CC_ComboBox, Option);
+        const QRect Field = FBox->style()->subControlRect(QStyle::CC_ComboBox, &Option,
+                                                          QStyle::SC_ComboBoxEditField, FBox);
+        FForm->ComboBox1DrawItem(Canvas, FBox->currentIndex(), Field);
+        return true;
+    }
+
+  private:
+    QComboBox* FBox;
+    TForm1* FForm;
+};
+
+// The drop-down list of strips. A strip fills its item from the left edge to the right
+// edge inclusive, one column more than the item is wide; each item is given one column
+// less than the list's width, so that the strip's last column (t = 1) is the list's
+// last visible column rather than one clipped beyond it.
+class TStripListView : public QListView {
+  public:
+    using QListView::QListView;
+    QRect visualRect(const QModelIndex& Index) const override {
+        QRect Item = QListView::visualRect(Index);
+        if (Item.width() > 1) Item.setWidth(Item.width() - 1);
+        return Item;
+    }
+};
+
+// Copies of every gradient of From, entry by entry in index order.
+std::vector<TGrad> CopyGradients(const std::vector<TGrad>& From) {
+    std::vector<TGrad> Copies;
+    Copies.reserve(From.size() + 1);
+    for (const TGrad& Grad : From)
+        Copies.push_back(CopyGrad(Grad));
+    return Copies;
+}
+
+void FillEmptyItems(QListWidget* List, std::size_t Count) {
+    List->clear();
+    for (std::size_t I = 0; I < Count; ++I)
+        List->addItem(QString());
+}
+
+// Hands EditorGradients to the editor showing entry First; on OK takes the editor's list
+// back and selects the gradient that was current there.
+void RunEditor(QComboBox* Picker, int First) {
+    {
+        // The opener calls ListBox1Click itself, once.
+        QSignalBlocker Quiet(Form2->ListBox1);
+        FillEmptyItems(Form2->ListBox1, EditorGradients.size());
+        Form2->ListBox1->setCurrentRow(First);
+    }
+    Form2->ListBox1Click(nullptr);
+    if (Form2->exec() != QDialog::Accepted) return;
+    Gradients = CopyGradients(EditorGradients);
+    QSignalBlocker Quiet(Picker);
+    Picker->clear();
+    for (std::size_t I = 0; I < Gradients.size(); ++I)
+        Picker->addItem(QString());
+    Picker->setCurrentIndex(std::max(0, Form2->ListBox1->currentRow()));
+}
+
+} // namespace
+
+void TForm1::SetupGradientPicker() {
+    ComboBox1->setView(new TStripListView);
+    ComboBox1->setItemDelegate(new TOwnerDrawDelegate(
+        ComboBox1, 16, [this](QPainter& Canvas, int Index, const QRect& Rect) {
+            ComboBox1DrawItem(Canvas, Index, Rect);
+        }));
+    ComboBox1->installEventFilter(new TComboFacePainter(ComboBox1, this));
+    connect(SpeedButton9, &QPushButton::clicked, this,
+            [this] { Guarded(this, [&] { SpeedButton9Click(SpeedButton9); }); });
+    connect(SpeedButton10, &QPushButton::clicked, this,
+            [this] { Guarded(this, [&] { SpeedButton10Click(SpeedButton10); }); });
+}
+
+void TForm1::ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect) {
+    if (Index < 0 || Index >= static_cast<int>(Gradients.size())) return;
+    DrawGradientStrip(Canvas, Gradients[static_cast<std::size_t>(Index)], Rect);
+}
+
+void TForm1::SpeedButton9Click(QObject*) {
+    EditorGradients = CopyGradients(Gradients);
+    RunEditor(ComboBox1, ComboBox1->currentIndex());
+}
+
+void TForm1::SpeedButton10Click(QObject*) {
+    // The appended entry is a further copy of the editor's copy of the selected gradient.
+    std::vector<TGrad> Copies = CopyGradients(Gradients);
+    Copies.push_back(CopyGrad(Copies.at(static_cast<std::size_t>(ComboBox1->currentIndex()))));
+    EditorGradients = std::move(Copies);
+    RunEditor(ComboBox1, static_cast<int>(EditorGradients.size()) - 1);
+}
