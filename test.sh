@@ -11,7 +11,7 @@ scripts/ensure-locale.sh
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
+jobs=${SPIRALUX_JOBS:-$(nproc)} # parallel build and test jobs
 
 configure() { # build-dir, extra cmake arguments...
     local dir=$1
