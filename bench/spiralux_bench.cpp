@@ -17,6 +17,7 @@
 
 #include "bench/literalFormulas.h"
 #include "bench/tsc.h"
+#include "engine/formulas/formulaCatalogue.h"
 #include "engine/formulas/formulas.h"
 #include "engine/parallel/threadCount.h"
 #include "engine/render/frBuilder.h"
@@ -40,7 +41,7 @@ struct TScene {
     std::vector<TView> Views;
 };
 
-using TFormulaTable = std::array<TFormulaFunc, 14>;
+using TFormulaTable = std::array<TFormulaFunc, FormulaCount>;
 
 // The progress bar of the main window, minus the drawing: each row still costs one
 // round trip to this thread.
@@ -56,11 +57,9 @@ std::vector<TScene> Scenes() {
     const long double Cx = -0.743643887037151L, Cy = 0.131825904205330L;
     const long double Hx = 0.5e-4L, Hy = 0.375e-4L;
     TScene All14{"all14", 486, 435, 500, -2, 2, -2, 2, {}};
-    const long double Presets[14][2] = {
-        {0, 0},       {0, 0}, {0, 0}, {0, 0},       {0.2L, 0.6L}, {0.4L, 0.7L}, {0.6L, 0.55L},
-        {0.8L, 0.6L}, {0, 0}, {0, 0}, {0.9L, 0.9L}, {0.9L, 0.9L}, {1, 0.6L},    {0, 0}};
-    for (int f = 0; f < 14; ++f)
-        All14.Views.push_back({f, Presets[f][0], Presets[f][1]});
+    for (std::size_t f = 0; f < FormulaCount; ++f)
+        All14.Views.push_back(
+            {static_cast<int>(f), FormulaCatalogue[f].X0, FormulaCatalogue[f].Y0});
     return {{"default", 486, 435, 100, -2, 2, -2, 2, {{0, 0, 0}}},
             {"deep", 1024, 768, 5000, Cx - Hx, Cx + Hx, Cy - Hy, Cy + Hy, {{0, 0, 0}}},
             All14,

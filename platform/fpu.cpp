@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+void ResetFpuState() {
+    std::fesetenv(FE_DFL_ENV);
+}
+
 void SetRenderFpuMode() {
 #if defined(__x86_64__) || defined(__i386__)
     // 0x037F: all exceptions masked, 64-bit significand, round to nearest.

@@ -13,11 +13,17 @@ class EMathError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Gives the calling thread the system's default floating-point environment, with every
+// flag clear: a new thread otherwise starts with its creator's flags and modes.
+void ResetFpuState();
+
 // Puts the calling thread's floating-point unit into the mode the renderer assumes:
 // x87 with a 64-bit significand and round to nearest, faults masked, flags cleared.
 void SetRenderFpuMode();
 
-// Throws EMathError with the platform's message when Flags hold a fault.
+// Throws EMathError when Flags hold a fault, with the message the program shows for
+// it: "Invalid floating point operation", "Floating point division by zero" or
+// "Floating point overflow", the first that applies in that order.
 void ThrowOnFpuFault(int Flags);
 
 // Runs Compute (which returns the values to write) with cleared fault flags and throws

@@ -146,7 +146,7 @@ std::thread StartThread(std::function<void()> Body) {
 
 void TThread::Run(const std::shared_ptr<TThreadEnd>& End) {
     CurrentThread = this;
-    SetRenderFpuMode();
+    ResetFpuState();
     if (!Terminated()) {
         try {
             Execute();

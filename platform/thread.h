@@ -5,9 +5,11 @@
 #include <memory>
 #include <thread>
 
-// A worker thread in the manner the windows expect: created suspended, started with
-// Resume, asked to stop with Terminate, reaching the user-interface thread only through
-// Synchronize and OnTerminate, and optionally deleting itself when it ends.
+// A worker thread of the program (the render worker is one): created suspended, started
+// with Resume, asked to stop with Terminate, reaching the user-interface thread only
+// through Synchronize and OnTerminate, and optionally deleting itself when it ends. It
+// starts in the default floating-point environment with every flag clear; work that
+// needs another mode sets it itself.
 class TThread {
   public:
     explicit TThread(bool CreateSuspended);

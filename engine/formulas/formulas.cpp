@@ -233,18 +233,3 @@ long double Spider(std::uint32_t N, long double X, long double Y, long double, l
     }
     return 1.0L;
 }
-
-const std::array<TFormulaFunc, 14> Formulas = {Mandelbrot2,
-                                               Mandelbrot3,
-                                               Mandelbrot4,
-                                               Mandelbrot5,
-                                               Julia2,
-                                               Julia3,
-                                               Julia4,
-                                               Julia5,
-                                               BarnsleyMandelbrot1,
-                                               BarnsleyMandelbrot4,
-                                               BarnsleyJulia1,
-                                               BarnsleyJulia2,
-                                               BarnsleyJulia3,
-                                               Spider};

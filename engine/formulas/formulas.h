@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // One escape-time formula: iteration limit N, the pixel's point (X, Y) and the
@@ -33,5 +34,8 @@ long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long d
                            long double Y0);
 long double Spider(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
 
-// The routines in the order of the main window's formula list.
-extern const std::array<TFormulaFunc, 14> Formulas;
+// How many formulas there are: the entries of the formula catalogue (formulaCatalogue.h).
+constexpr std::size_t FormulaCount = 14;
+
+// The routines in the order of the main window's formula list, taken from the catalogue.
+extern const std::array<TFormulaFunc, FormulaCount> Formulas;

@@ -6,6 +6,7 @@
 
 #include "engine/formulas/abandon.h"
 #include "engine/formulas/formulas.h"
+#include "engine/render/plainColumns.h"
 #include "platform/fpu.h"
 
 namespace {
@@ -127,27 +128,6 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     return true;
 }
 
-// Columns [From, To) one by one through the plain routine, as RenderRow does: finds
-// which pixel of a stretch raised a fault. Returns To, the faulting column, or
-// RowAbandoned.
-std::int32_t RenderPlain(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row, std::int32_t From,
-                         std::int32_t To, const std::atomic<bool>* Abandon) {
-    for (std::int32_t j = From; j < To; ++j) {
-        if (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)) return RowAbandoned;
-        long double J = j, Ii = I;
-        asm volatile("" : "+m"(J), "+m"(Ii) : : "memory");
-        const long double x = J / Job.SX + Job.XMin;
-        const long double y = Ii / Job.SY + Job.YMin;
-        long double t = Job.Formula(Job.Iterations, x, y, Job.X0, Job.Y0);
-        if (AbandonRequested()) return RowAbandoned; // the routine may have stopped early
-        asm volatile("" : "+m"(t));
-        const std::uint32_t Pixel = GradPixel(*Job.Grad, t);
-        if (std::fetestexcept(FpuFaultFlags)) return j;
-        Row[j] = Pixel;
-    }
-    return To;
-}
-
 } // namespace
 
 bool PairKernelApplies(const TRowJob& Job) {
@@ -176,7 +156,7 @@ std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t
             // Rare: find the faulting pixel the plain way. A flag the lanes raised that the
             // plain routine does not (see PairStepsX87) leaves the stretch complete.
             std::feclearexcept(FpuFaultFlags);
-            const std::int32_t Stored = RenderPlain(Job, I, Row, From, To, Abandon);
+            const std::int32_t Stored = RenderPlainColumns(Job, I, Row, From, To, Abandon);
             if (Stored != To) return Stored;
         } else {
             std::copy(Pixels, Pixels + (To - From), Row + From);

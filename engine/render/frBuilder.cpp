@@ -4,11 +4,10 @@
 #include <cfenv>
 #include <cstddef>
 #include <utility>
-#include <vector>
 
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/threadCount.h"
-#include "engine/render/renderRow.h"
+#include "engine/render/rowJob.h"
 #include "platform/fpu.h"
 
 TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo Info, TGrad Grad,
@@ -24,7 +23,7 @@ TFrBuilder::~TFrBuilder() {
 }
 
 void TFrBuilder::Execute() {
-    // A new thread inherits its creator's flags and control word.
+    // The render's floating-point mode is the worker's to set, like the helpers'.
     SetRenderFpuMode();
     const std::int32_t W = FBitmapInfo.biWidth;
     const std::int32_t H = FBitmapInfo.biHeight;
@@ -35,12 +34,7 @@ void TFrBuilder::Execute() {
     // Keeps both divisions ahead of the test (an empty range divides by zero).
     asm volatile("" : "+m"(Job.SX), "+m"(Job.SY) : : "memory");
     if (std::fetestexcept(FpuFaultFlags)) return;
-    const int Threads = RenderThreadsFor(W, H);
-    if (Threads > 1) {
-        RenderParallel(Job, H, Threads);
-    } else {
-        RenderSerial(Job, H);
-    }
+    RenderRows(Job, H, RenderThreadsFor(W, H));
 }
 
 std::uint32_t* TFrBuilder::BufferRow(std::int32_t I) const {
@@ -49,28 +43,13 @@ std::uint32_t* TFrBuilder::BufferRow(std::int32_t I) const {
     return FBits + static_cast<std::size_t>(H - 1 - I) * static_cast<std::size_t>(W);
 }
 
-// A row reaches the client's buffer only once it is complete (or, for the faulting row,
-// up to the fault) and its progress has been shown, so a stop leaves no partial row.
-void TFrBuilder::RenderSerial(const TRowJob& Job, std::int32_t Height) {
-    std::vector<std::uint32_t> Scratch(static_cast<std::size_t>(std::max(Job.Width, 0)));
-    for (std::int32_t i = 0; i < Height && !Terminated(); ++i) {
-        const std::int32_t Stored = RenderRow(Job, static_cast<std::uint32_t>(i), Scratch.data(),
-                                              nullptr, &TerminatedFlag());
-        if (Stored == RowAbandoned) return;
-        if (Stored < Job.Width) {
-            std::copy_n(Scratch.data(), Stored, BufferRow(i));
-            return;
-        }
-        if (PublishRows(i + 1) == i + 1 && Job.Width > 0)
-            std::copy_n(Scratch.data(), Job.Width, BufferRow(i));
-    }
-}
-
-// Rows are computed ahead by the helper pool but reach the client's buffer only here,
-// in order, so a stop or a fault leaves the buffer exactly as the serial render would.
-// Every row ready by the time the worker gets to it is shown in one hand-off.
-void TFrBuilder::RenderParallel(const TRowJob& Job, std::int32_t Height, int Threads) {
-    TParallelRows Rows(Job, Height, Threads, TerminatedFlag());
+// Rows are computed ahead by the helper pool (by none when the render keeps to one
+// thread: the worker then computes each row itself) but reach the client's buffer only
+// here, in order, once complete (or, for the faulting row, up to the fault) and shown on
+// the progress bar, so a stop or a fault leaves the buffer as a render row after row
+// would. Every row ready by the time the worker gets to it is shown in one hand-off.
+void TFrBuilder::RenderRows(const TRowJob& Job, std::int32_t Height, int Threads) {
+    TParallelRows Rows(Job, Height, Threads > 1 ? Threads : 0, TerminatedFlag());
     std::int32_t Done = 0;
     while (Done < Height && !Terminated()) {
         const TParallelRows::TRow First = Rows.WaitRow(Done);

@@ -23,8 +23,7 @@ class TFrBuilder : public TThread {
 
   private:
     void UpdateProgress();
-    void RenderSerial(const struct TRowJob& Job, std::int32_t Height);
-    void RenderParallel(const struct TRowJob& Job, std::int32_t Height, int Threads);
+    void RenderRows(const struct TRowJob& Job, std::int32_t Height, int Threads);
     // Shows rows up to RowsDone on the progress bar; returns how many rows are shown.
     std::int32_t PublishRows(std::int32_t RowsDone);
     std::uint32_t* BufferRow(std::int32_t I) const;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "engine/formulas/formulaCatalogue.h"
 #include "engine/formulas/formulas.h"
 #include "engine/render/frBuilder.h"
 #include "platform/numbers.h"
@@ -69,21 +70,6 @@ QToolButton* NewSpeedButton(QWidget* Parent, const char* Name, int Left, const Q
     Button->setIconSize(QSize(16, 16));
     return Button;
 }
-
-const char* const FormulaCaptions[] = {"Mandelbrot (^2)",
-                                       "Mandelbrot (^3)",
-                                       "Mandelbrot (^4)",
-                                       "Mandelbrot (^5)",
-                                       "Julia (^2)",
-                                       "Julia (^3)",
-                                       "Julia (^4)",
-                                       "Julia (^5)",
-                                       "Barnsley & Mandelbrot 1",
-                                       "Barnsley & Mandelbrot 4",
-                                       "Barnsley & Julia 1",
-                                       "Barnsley & Julia 2",
-                                       "Barnsley & Julia 3",
-                                       "Spider"};
 
 } // namespace
 
@@ -155,9 +141,9 @@ void TForm1::CreateControls() {
 
     GroupBox4 = NewGroupBox(Panel2, "GroupBox4", QRect(5, 296, 166, 85), "Function");
     ComboBox2 = Named(new QComboBox(GroupBox4), "ComboBox2", QRect(10, 20, 145, 22));
-    for (const char* Caption : FormulaCaptions)
-        ComboBox2->addItem(QString::fromLatin1(Caption));
-    ComboBox2->setMaxVisibleItems(14);
+    for (const TFormulaEntry& Entry : FormulaCatalogue)
+        ComboBox2->addItem(QString::fromLatin1(Entry.Caption));
+    ComboBox2->setMaxVisibleItems(static_cast<int>(FormulaCount));
     WheelOnlyWithFocus(ComboBox1);
     WheelOnlyWithFocus(ComboBox2);
     QFont Subscript = font();

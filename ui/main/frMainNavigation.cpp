@@ -9,10 +9,11 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
+#include "engine/formulas/formulaCatalogue.h"
 #include "ui/common/guarded.h"
 #include "ui/common/picture.h"
 #include "ui/common/seams.h"
@@ -32,16 +33,6 @@ QPoint AnchorPoint;
 QPoint CurrentPoint;
 // Whether the next paint outlines AnchorPoint..CurrentPoint as the rubber band.
 bool BandShown = false;
-
-struct TPreset {
-    long double X0;
-    long double Y0;
-};
-
-// The constant each formula starts with, by list index; the last entry has none.
-constexpr TPreset Presets[] = {{0, 0},       {0, 0},        {0, 0},       {0, 0}, {0.2L, 0.6L},
-                               {0.4L, 0.7L}, {0.6L, 0.55L}, {0.8L, 0.6L}, {0, 0}, {0, 0},
-                               {0.9L, 0.9L}, {0.9L, 0.9L},  {1, 0.6L}};
 
 // Every handler reads all its bounds first, then computes the new bounds, which throws
 // at the first fault in the order of computation, and writes only when nothing faulted.
@@ -284,7 +275,9 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
 
 void TForm1::ComboBox2Change(QObject*) {
     const int Index = ComboBox2->currentIndex();
-    if (Index < 0 || Index >= static_cast<int>(std::size(Presets))) return;
-    WriteBound(Edit7, Presets[Index].X0);
-    WriteBound(Edit8, Presets[Index].Y0);
+    if (Index < 0 || Index >= static_cast<int>(FormulaCount)) return;
+    const TFormulaEntry& Entry = FormulaCatalogue[static_cast<std::size_t>(Index)];
+    if (!Entry.HasPreset) return;
+    WriteBound(Edit7, Entry.X0);
+    WriteBound(Edit8, Entry.Y0);
 }

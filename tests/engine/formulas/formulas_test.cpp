@@ -9,13 +9,9 @@
 #include <string>
 
 #include "bench/literalFormulas.h"
+#include "tests/support/sameBits.h"
 
 namespace {
-
-// Long doubles compare by their 10 significant bytes: == would let -0 pass for 0.
-bool SameBits(long double A, long double B) {
-    return std::memcmp(&A, &B, 10) == 0;
-}
 
 long double Quotient(std::uint32_t A, std::uint32_t B) {
     return static_cast<long double>(A) / static_cast<long double>(B);

@@ -18,6 +18,7 @@
 
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
+#include "tests/support/sameBits.h"
 #include "ui/widgets/controls.h"
 
 namespace {
@@ -32,10 +33,6 @@ std::vector<TGrad> BuiltInsAnd(std::vector<TGrad> More = {}) {
     for (TGrad& Grad : More)
         List.push_back(Grad);
     return List;
-}
-
-bool SameBits(long double A, long double B) {
-    return std::memcmp(&A, &B, 10) == 0;
 }
 
 bool SameGrad(const TGrad& A, const TGrad& B) {

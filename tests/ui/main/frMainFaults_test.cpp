@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fpu.h"
+#include "tests/support/faultOf.h"
 #include "tests/support/fixture.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
@@ -128,15 +129,6 @@ TEST_F(FirstFaultTest, MessageNamesTheFirstFault) {
         Release(Qt::RightButton, {0, 0});
         ASSERT_TRUE(WaitForRenderEnd());
     }
-}
-
-std::string FaultOf(const std::function<void()>& Step) {
-    try {
-        Step();
-    } catch (const EMathError& Error) {
-        return Error.what();
-    }
-    return "no fault";
 }
 
 // The wheel's arithmetic on a picture without size, where the handler never takes it.

@@ -17,14 +17,11 @@
 #include <ostream>
 
 #include "tests/support/fixture.h"
+#include "tests/support/sameBits.h"
 #include "ui/grad/frGrad.h"
 #include "ui/widgets/controls.h"
 
 namespace {
-
-bool SameBits(long double A, long double B) {
-    return std::memcmp(&A, &B, 10) == 0;
-}
 
 bool SameGradients(const std::vector<TGrad>& A, const std::vector<TGrad>& B) {
     if (A.size() != B.size()) return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fpu.h"
+#include "tests/support/faultOf.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ TEST(ViewNavigation, ProportionalExtentRoundsHalfToEven) {
             FpuChecked([&] { return ProportionalExtent(Case.Width, Case.Height, Case.Extent); }),
             Case.Expected);
     }
-}
-
-std::string FaultOf(const std::function<void()>& Step) {
-    try {
-        Step();
-    } catch (const EMathError& Error) {
-        return Error.what();
-    }
-    return "no fault";
 }
 
 struct FaultCase {

@@ -1,0 +1,29 @@
+#include "engine/render/plainColumns.h"
+
+#include <cfenv>
+
+#include "engine/formulas/abandon.h"
+#include "platform/fpu.h"
+
+std::int32_t RenderPlainColumns(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
+                                std::int32_t From, std::int32_t To,
+                                const std::atomic<bool>* Abandon) {
+    for (std::int32_t j = From; j < To; ++j) {
+        if (AbandonRequested() || (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)))
+            return RowAbandoned;
+        // Pins the conversions behind the previous pixel's test, so that no mapping of
+        // this pixel is computed before that test has been taken.
+        long double J = j, Ii = I;
+        asm volatile("" : "+m"(J), "+m"(Ii) : : "memory");
+        const long double x = J / Job.SX + Job.XMin;
+        const long double y = Ii / Job.SY + Job.YMin;
+        long double t = Job.Formula(Job.Iterations, x, y, Job.X0, Job.Y0);
+        asm volatile("" : "+m"(t));
+        // A routine that saw a flag returned early: its result means nothing.
+        if (AbandonRequested()) return RowAbandoned;
+        const std::uint32_t Pixel = GradPixel(*Job.Grad, t);
+        if (std::fetestexcept(FpuFaultFlags)) return j;
+        Row[j] = Pixel;
+    }
+    return To;
+}
