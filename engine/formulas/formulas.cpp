@@ -1,6 +1,7 @@
 #include "engine/formulas/formulas.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/formulas/abandon.h"
 
@@ -24,6 +25,38 @@ inline bool GivenUp(std::uint64_t K) {
 inline long double Escape(std::uint64_t K, std::uint32_t N) {
     return static_cast<long double>(K - 1) / static_cast<long double>(N);
 }
+
+// Brent's cycle check. An orbit is a fixed function of its state, so once a state
+// equals one that the orbit had at an earlier step, every later step repeats the values
+// of the steps since then: the point never escapes. Nor can a later step raise a fault
+// flag that the repeated steps did not: the flags an operation raises depend only on its
+// operands' values (the sign of a zero, which == ignores, changes no flag and no value but
+// a zero's sign), so either a flag was raised already, and the pixel faults whatever the
+// routine returns, or none ever is. The routine may then return 1.0 at once, as it would
+// after all N steps. Only exact equality counts. The states of steps 1, 2, 4, 8, ... are
+// kept, each compared with every state after it until the next is kept; a cycle of
+// length L entered by step M is thus found before step 4 * max(M, L).
+template <int Size> class TOrbitCheck {
+  public:
+    // Whether State, reached at step K, equals a state of an earlier step; keeps State
+    // when K is a power of two.
+    bool Returns(std::uint64_t K, const long double (&State)[Size]) {
+        bool Same = true;
+        for (int i = 0; i < Size && Same; ++i)
+            Same = State[i] == FKept[i];
+        if (K == FKeepAt) {
+            for (int i = 0; i < Size; ++i)
+                FKept[i] = State[i];
+            FKeepAt *= 2;
+        }
+        return Same;
+    }
+
+  private:
+    // Nothing kept yet: a quiet NaN equals no state and raises no flag when compared.
+    long double FKept[Size] = {std::numeric_limits<long double>::quiet_NaN()};
+    std::uint64_t FKeepAt = 1;
+};
 
 // The steps of the power formulas, shared by the Mandelbrot and Julia kinds; (Cr, Ci)
 // is the value added to the new z.
@@ -65,11 +98,13 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
                          long double Y0, long double Limit) {
     if (N == 0) return 1.0L;
     long double zr = X0, zi = Y0;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         TPower::Step(zr, zi, X, Y);
         const long double dr = zr - X0, di = zi - Y0;
         if (RootExceeds(dr * dr + di * di, Limit)) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -80,10 +115,12 @@ template <class TPower>
 long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         TPower::Step(zr, zi, X0, Y0);
         if (RootExceeds(zr * zr + zi * zi, 2)) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -118,11 +155,13 @@ long double Mandelbrot5(std::uint32_t N, long double X, long double Y, long doub
 long double Julia2(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         TPower2::Step(zr, zi, X0, Y0);
         const long double dr = zr - X, di = zi - Y;
         if (RootExceeds(dr * dr + di * di, 3)) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -143,6 +182,7 @@ long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, l
                                 long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X0, zi = Y0;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         const long double s = Shift(zr, zr >= 0);
@@ -150,6 +190,7 @@ long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, l
         zi = s * Y + zi * X;
         const long double dr = zr - X0, di = zi - Y0;
         if (dr * dr + di * di > 4) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -158,6 +199,7 @@ long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, l
                                 long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X0, zi = Y0;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         long double s = zr;
@@ -169,6 +211,7 @@ long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, l
         zr = s * s - zi * zi + Y;
         zi = s * 2 * zi + X;
         if (zr * zr + zi * zi > 4) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -177,12 +220,14 @@ long double BarnsleyJulia1(std::uint32_t N, long double X, long double Y, long d
                            long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         const long double s = Shift(zr, zr >= 0);
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
         if (zr * zr + zi * zi > 4) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -191,12 +236,14 @@ long double BarnsleyJulia2(std::uint32_t N, long double X, long double Y, long d
                            long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         const long double s = Shift(zr, zr * Y0 + zi * X0 >= 0);
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
         if (zr * zr + zi * zi > 4) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -205,6 +252,7 @@ long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long d
                            long double Y0) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y;
+    TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         const long double t = zr;
@@ -216,6 +264,7 @@ long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long d
             zi = t * 2 * zi + Y0 * t;
         }
         if (zr * zr + zi * zi > 4) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
     }
     return 1.0L;
 }
@@ -223,6 +272,7 @@ long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long d
 long double Spider(std::uint32_t N, long double X, long double Y, long double, long double) {
     if (N == 0) return 1.0L;
     long double zr = X, zi = Y, cr = X, ci = Y;
+    TOrbitCheck<4> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
         if (GivenUp(k)) return 1.0L;
         TPower2::Step(zr, zi, cr, ci);
@@ -230,6 +280,7 @@ long double Spider(std::uint32_t N, long double X, long double Y, long double, l
         ci = ci / 2 + zi;
         const long double dr = zr - cr, di = zi - ci;
         if (RootExceeds(dr * dr + di * di, 4)) return Escape(k, N);
+        if (Orbit.Returns(k, {zr, zi, cr, ci})) return 1.0L;
     }
     return 1.0L;
 }

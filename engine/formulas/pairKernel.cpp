@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 #include "engine/formulas/abandon.h"
 #include "engine/formulas/formulas.h"
@@ -44,12 +45,14 @@ struct TRowContext {
     }
 };
 
-// The last pixel of a stretch, on its own: the same steps as a lane, from step Done on
-// (whose test is still to be taken).
+// The last pixel of a stretch, on its own: the same steps and the same cycle check as a
+// lane, from step Done on (whose test is still to be taken).
 bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint32_t Done,
                  std::uint32_t& Escape) {
     const std::uint32_t N = C.Job.Iterations;
     long double zr = Lanes.Zr[p], zi = Lanes.Zi[p];
+    long double KeptZr = Lanes.Kept[p].Zr, KeptZi = Lanes.Kept[p].Zi;
+    std::uint64_t KeepIn = Lanes.KeepIn[p], KeepEvery = Lanes.Kept[p].Every;
     for (std::uint32_t k = Done;; ++k) {
         const long double a = zr * zr, b = zi * zi;
         if (k >= 1 && Escapes(a + b)) {
@@ -63,6 +66,16 @@ bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint3
         const long double t = zr;
         zr = a - b + Lanes.X[p];
         zi = t * 2 * zi + Lanes.Y;
+        if (zr == KeptZr && zi == KeptZi) {
+            Escape = Inside; // a cycle: see the check in formulas.cpp
+            return true;
+        }
+        if (--KeepIn == 0) {
+            KeptZr = zr;
+            KeptZi = zi;
+            KeepIn = KeepEvery;
+            KeepEvery *= 2;
+        }
         if (!C.Spend(1)) return false;
     }
 }
@@ -88,6 +101,9 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         Lanes.X[p] = J / C.Job.SX + C.Job.XMin;
         Lanes.Zr[p] = C.Job.X0;
         Lanes.Zi[p] = C.Job.Y0;
+        const long double Nothing = std::numeric_limits<long double>::quiet_NaN();
+        Lanes.Kept[p] = {Nothing, Nothing, NothingKept, 1};
+        Lanes.KeepIn[p] = 1;
         Done[p] = 0;
     };
     const auto Finish = [&](unsigned p, std::uint32_t Escape) {
@@ -112,10 +128,14 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         Done[0] += Ran;
         Done[1] += Ran;
         // A test that fired belongs to the step before the last one run; the start
-        // point (step 0) is never tested.
+        // point (step 0) is never tested. A lane whose z returned to its kept one never
+        // escapes (see the cycle check in formulas.cpp).
         for (unsigned p = 0; p < 2; ++p) {
-            if ((Fired >> p & 1u) != 0 && Done[p] >= 2 && Escapes(Lanes.D[p]))
+            if ((Fired >> p & 1u) != 0 && Done[p] >= 2 && Escapes(Lanes.D[p])) {
                 Finish(p, Done[p] - 1);
+            } else if ((Fired >> (2 + p) & 1u) != 0) {
+                Finish(p, Inside);
+            }
         }
         if (!C.Spend(Ran)) return false;
     }

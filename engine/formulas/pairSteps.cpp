@@ -1,5 +1,24 @@
 #include "engine/formulas/pairSteps.h"
 
+#include <cstring>
+
+namespace {
+
+// Lane p's cycle check after an iteration (see TPairLanes), as the x87 loop makes it.
+void CheckCycle(TPairLanes& Lanes, unsigned p, unsigned& Fired) {
+    const double Rounded = static_cast<double>(Lanes.Zr[p]);
+    std::uint64_t Probe;
+    std::memcpy(&Probe, &Rounded, sizeof Probe);
+    TKeptZ& Kept = Lanes.Kept[p];
+    if (Probe == Kept.Probe && Lanes.Zr[p] == Kept.Zr && Lanes.Zi[p] == Kept.Zi) Fired |= 4u << p;
+    if (--Lanes.KeepIn[p] == 0) {
+        Kept = {Lanes.Zr[p], Lanes.Zi[p], Probe, Kept.Every * 2};
+        Lanes.KeepIn[p] = Kept.Every / 2;
+    }
+}
+
+} // namespace
+
 std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
     Fired = 0;
     std::uint32_t Done = 0;
@@ -16,6 +35,7 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
             const long double t = Lanes.Zr[p];
             Lanes.Zr[p] = a - b + Lanes.X[p];
             Lanes.Zi[p] = t * 2 * Lanes.Zi[p] + Lanes.Y;
+            CheckCycle(Lanes, p, Fired);
         }
         if (Fired != 0) break;
     }
@@ -37,9 +57,17 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 // flag on that store; the caller then recomputes the pixels the plain way, where the
 // flag does not arise, so only speed is lost (such a D needs a point beyond 1e154).
 // The stubs at 5 and 6 recompute D exactly from a and b for the caller.
+//
+// The cycle check rounds each new zr to a double in the same way (a zr beyond the double
+// range overflows there too, and is then beyond the escape radius anyway) and compares
+// its bits with the kept zr's; only on a match, at 7 and 11, is the kept z loaded and
+// compared exactly. The stubs at 9 and 13 keep a lane's z.
 std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
     std::uint32_t Left = Count, FiredBits = 0;
-    std::uint32_t Probe[2]; // D as a double: low and high word
+    // D as a double, low and high word; also each new zr as a double, as a whole.
+    alignas(8) std::uint32_t Probe[2];
+    std::uint64_t Scratch;
+    std::uint64_t KeepIn0 = Lanes.KeepIn[0], KeepIn1 = Lanes.KeepIn[1];
     asm volatile("fldt %[X1]\n\t"
                  "fldt %[Zi1]\n\t"
                  "fldt %[Zr1]\n\t"
@@ -87,6 +115,26 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fadd %%st, %%st(2)\n\t"
                  "fadd %%st, %%st(5)\n\t"
                  "fstp %%st(0)\n\t" // zr0' zi0' X0 zr1' zi1' X1
+                 // Cycle check, lane 0.
+                 "fstl %[ProbeLow]\n\t"
+                 "mov %[ProbeLow], %[Scratch]\n\t"
+                 "cmp 32+%[Kept], %[Scratch]\n\t"
+                 "je 7f\n\t"
+                 "8:\n\t"
+                 "sub $1, %[KeepIn0]\n\t"
+                 "jz 9f\n\t"
+                 "10:\n\t"
+                 // Lane 1.
+                 "fxch %%st(3)\n\t"
+                 "fstl %[ProbeLow]\n\t"
+                 "fxch %%st(3)\n\t"
+                 "mov %[ProbeLow], %[Scratch]\n\t"
+                 "cmp 80+%[Kept], %[Scratch]\n\t"
+                 "je 11f\n\t"
+                 "12:\n\t"
+                 "sub $1, %[KeepIn1]\n\t"
+                 "jz 13f\n\t"
+                 "14:\n\t"
                  "sub $1, %[Left]\n\t"
                  "jz 4f\n\t"
                  "test %[Fired], %[Fired]\n\t"
@@ -104,6 +152,46 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fstpt %[D1]\n\t"
                  "or $2, %[Fired]\n\t"
                  "jmp 3b\n\t"
+                 "7:\n\t" // zr0' zi0' X0 zr1' zi1' X1: z0' exactly?
+                 "fldt %[Kept]\n\t"
+                 "fucomip %%st(1), %%st\n\t"
+                 "jp 8b\n\t"
+                 "jne 8b\n\t"
+                 "fldt 16+%[Kept]\n\t"
+                 "fucomip %%st(2), %%st\n\t" // zi0'
+                 "jp 8b\n\t"
+                 "jne 8b\n\t"
+                 "or $4, %[Fired]\n\t"
+                 "jmp 8b\n\t"
+                 "9:\n\t" // keep lane 0's z
+                 "mov %[Scratch], 32+%[Kept]\n\t"
+                 "fld %%st(0)\n\t"
+                 "fstpt %[Kept]\n\t"
+                 "fld %%st(1)\n\t"
+                 "fstpt 16+%[Kept]\n\t"
+                 "mov 40+%[Kept], %[KeepIn0]\n\t"
+                 "shlq $1, 40+%[Kept]\n\t"
+                 "jmp 10b\n\t"
+                 "11:\n\t" // z1' exactly?
+                 "fldt 48+%[Kept]\n\t"
+                 "fucomip %%st(4), %%st\n\t"
+                 "jp 12b\n\t"
+                 "jne 12b\n\t"
+                 "fldt 64+%[Kept]\n\t"
+                 "fucomip %%st(5), %%st\n\t" // zi1'
+                 "jp 12b\n\t"
+                 "jne 12b\n\t"
+                 "or $8, %[Fired]\n\t"
+                 "jmp 12b\n\t"
+                 "13:\n\t" // keep lane 1's z
+                 "mov %[Scratch], 80+%[Kept]\n\t"
+                 "fld %%st(3)\n\t"
+                 "fstpt 48+%[Kept]\n\t"
+                 "fld %%st(4)\n\t"
+                 "fstpt 64+%[Kept]\n\t"
+                 "mov 88+%[Kept], %[KeepIn1]\n\t"
+                 "shlq $1, 88+%[Kept]\n\t"
+                 "jmp 14b\n\t"
                  "4:\n\t"
                  "fstpt %[Zr0]\n\t"
                  "fstpt %[Zi0]\n\t"
@@ -114,9 +202,12 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  : [Left] "+r"(Left), [Fired] "+r"(FiredBits), [Zr0] "+m"(Lanes.Zr[0]),
                    [Zi0] "+m"(Lanes.Zi[0]), [Zr1] "+m"(Lanes.Zr[1]), [Zi1] "+m"(Lanes.Zi[1]),
                    [D0] "+m"(Lanes.D[0]), [D1] "+m"(Lanes.D[1]), [ProbeLow] "=m"(Probe[0]),
-                   [ProbeHigh] "=m"(Probe[1])
+                   [ProbeHigh] "=m"(Probe[1]), [Scratch] "=&r"(Scratch), [KeepIn0] "+r"(KeepIn0),
+                   [KeepIn1] "+r"(KeepIn1), [Kept] "+m"(Lanes.Kept)
                  : [X0] "m"(Lanes.X[0]), [X1] "m"(Lanes.X[1]), [Y] "m"(Lanes.Y)
                  : "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    Lanes.KeepIn[0] = KeepIn0;
+    Lanes.KeepIn[1] = KeepIn1;
     Fired = FiredBits;
     return Count - Left;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Two pixels of one row iterated side by side through Mandelbrot2 with the constant 0,
@@ -14,18 +15,44 @@
 //   zr' = a - b + X, zi' = (zr + zr) * zi + Y
 // zr + zr is zr * 2 exactly, and each product and sum is the literal one, so the
 // values are bit for bit those of Mandelbrot2.
+//
+// Each lane may also be checked for an exact cycle, as the routines are (formulas.cpp):
+// the lane keeps its z of steps 1, 2, 4, 8, ... and compares every later z with the one
+// kept last. The comparison first compares zr rounded to a double with the kept zr
+// rounded alike (a cheap test that exact equality always passes), then z exactly.
+
+// Bits of a signalling NaN, which no rounding to a double gives: no z is kept.
+constexpr std::uint64_t NothingKept = 0x7FF0000000000001u;
+
+// The cycle check of one lane: the z kept last, the bits of its zr rounded to a double,
+// and the iterations between the next kept z and the one after it.
+struct TKeptZ {
+    long double Zr = 0, Zi = 0;
+    std::uint64_t Probe = NothingKept;
+    std::uint64_t Every = 1;
+};
+
 struct TPairLanes {
     long double Zr[2], Zi[2]; // the current z of each lane
     long double X[2];         // the point's x of each lane
     long double Y;            // the row's y, shared by both lanes
     long double D[2];         // squared distance of the test that fired, per lane
+    TKeptZ Kept[2];
+    // Iterations until a lane's next z is kept; 0: never, the lane's check is off.
+    std::uint64_t KeepIn[2] = {0, 0};
 };
+
+// The x87 loop addresses the fields of Kept by these offsets.
+static_assert(sizeof(TKeptZ) == 48 && offsetof(TKeptZ, Zi) == 16 && offsetof(TKeptZ, Probe) == 32 &&
+              offsetof(TKeptZ, Every) == 40);
 
 // Runs at most Count (> 0) iterations of both lanes and returns how many ran. Stops
 // after the iteration in which a lane's test fired, with bit p of Fired set and D[p]
 // holding that test's squared distance. A test may fire where D does not exceed 16
-// (the caller decides exactly), never the other way round. Both lanes stay valid: a
-// lane that fired has been stepped like the other one.
+// (the caller decides exactly), never the other way round. Also stops after the
+// iteration that gave lane p a z exactly equal to the one it kept at an earlier
+// iteration, with bit 2 + p set; the z of this iteration may then be kept already.
+// Both lanes stay valid: a lane that fired has been stepped like the other one.
 using TPairStepsFunc = std::uint32_t (*)(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired);
 
 // Plain C++: the reference the x87 routine is tested against.

@@ -56,9 +56,13 @@ struct TRun {
     bool Ended = false;
 };
 
-// Renders W x H pixels of a view so small that every point lies at the origin, where no
-// routine ever escapes: each pixel would take the whole limit. Stops the render once a
-// routine runs, and waits for the end.
+// A view whose x is not a number: no routine escapes from such a point, nor does its
+// state ever equal an earlier one (which ends the orbits that settle into a cycle, as
+// those near the origin do), so each pixel would take the whole limit.
+const long double Endless = std::numeric_limits<long double>::quiet_NaN();
+
+// Renders W x H pixels of the endless view. Stops the render once a routine runs, and
+// waits for the end.
 TRun StopInsideAPixel(TFormulaFunc Formula, int Threads, std::int32_t W, std::int32_t H) {
     SetRenderThreadCount(Threads);
     Entered = false;
@@ -68,7 +72,7 @@ TRun StopInsideAPixel(TFormulaFunc Formula, int Threads, std::int32_t W, std::in
     TRun Run;
     auto* Builder =
         new TFrBuilder(true, Bits, Info, BuiltInGradients()[0], Formula, nullptr,
-                       std::numeric_limits<std::int32_t>::max(), 0, 1e-30L, 0, 1e-30L, 0, 0);
+                       std::numeric_limits<std::int32_t>::max(), Endless, 1e-30L, 0, 1e-30L, 0, 0);
     Builder->OnTerminate = [&](TThread*) {
         ++Run.Terminations;
         Run.Ended = true;
@@ -304,7 +308,7 @@ TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
         R->Info.biHeight = 48;
         auto* Builder = new TFrBuilder(
             true, R->Pixels.data(), R->Info, BuiltInGradients()[0], EnteringFormulas[0], nullptr,
-            std::numeric_limits<std::int32_t>::max(), -0.1L, 0.1L, -0.1L, 0.1L, 0, 0);
+            std::numeric_limits<std::int32_t>::max(), Endless, 0.1L, -0.1L, 0.1L, 0, 0);
         Builder->OnTerminate = [R](TThread*) { R->Done = true; };
         Builder->FreeOnTerminate = true;
         Builder->Resume();
