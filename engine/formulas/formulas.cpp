@@ -1,6 +1,7 @@
 #include "engine/formulas/formulas.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "engine/formulas/abandon.h"
@@ -36,17 +37,17 @@ inline long double Escape(std::uint64_t K, std::uint32_t N) {
 // after all N steps. Only exact equality counts. The states of steps 1, 2, 4, 8, ... are
 // kept, each compared with every state after it until the next is kept; a cycle of
 // length L entered by step M is thus found before step 4 * max(M, L).
-template <int Size> class TOrbitCheck {
+template <std::size_t Size> class TOrbitCheck {
   public:
-    // Whether State, reached at step K, equals a state of an earlier step; keeps State
-    // when K is a power of two.
-    bool Returns(std::uint64_t K, const long double (&State)[Size]) {
-        bool Same = true;
-        for (int i = 0; i < Size && Same; ++i)
-            Same = State[i] == FKept[i];
+    // Whether the state (State...), reached at step K, equals a state of an earlier
+    // step; keeps it when K is a power of two.
+    template <class... T> bool Returns(std::uint64_t K, T... State) {
+        static_assert(sizeof...(State) == Size);
+        std::size_t i = 0;
+        const bool Same = ((State == FKept[i++]) && ...);
         if (K == FKeepAt) {
-            for (int i = 0; i < Size; ++i)
-                FKept[i] = State[i];
+            i = 0;
+            ((FKept[i++] = State), ...);
             FKeepAt *= 2;
         }
         return Same;
@@ -104,7 +105,7 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
         TPower::Step(zr, zi, X, Y);
         const long double dr = zr - X0, di = zi - Y0;
         if (RootExceeds(dr * dr + di * di, Limit)) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -120,7 +121,7 @@ long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X
         if (GivenUp(k)) return 1.0L;
         TPower::Step(zr, zi, X0, Y0);
         if (RootExceeds(zr * zr + zi * zi, 2)) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -161,7 +162,7 @@ long double Julia2(std::uint32_t N, long double X, long double Y, long double X0
         TPower2::Step(zr, zi, X0, Y0);
         const long double dr = zr - X, di = zi - Y;
         if (RootExceeds(dr * dr + di * di, 3)) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -190,7 +191,7 @@ long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, l
         zi = s * Y + zi * X;
         const long double dr = zr - X0, di = zi - Y0;
         if (dr * dr + di * di > 4) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -211,7 +212,7 @@ long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, l
         zr = s * s - zi * zi + Y;
         zi = s * 2 * zi + X;
         if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -227,7 +228,7 @@ long double BarnsleyJulia1(std::uint32_t N, long double X, long double Y, long d
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
         if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -243,7 +244,7 @@ long double BarnsleyJulia2(std::uint32_t N, long double X, long double Y, long d
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
         if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -264,7 +265,7 @@ long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long d
             zi = t * 2 * zi + Y0 * t;
         }
         if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi)) return 1.0L;
     }
     return 1.0L;
 }
@@ -280,7 +281,7 @@ long double Spider(std::uint32_t N, long double X, long double Y, long double, l
         ci = ci / 2 + zi;
         const long double dr = zr - cr, di = zi - ci;
         if (RootExceeds(dr * dr + di * di, 4)) return Escape(k, N);
-        if (Orbit.Returns(k, {zr, zi, cr, ci})) return 1.0L;
+        if (Orbit.Returns(k, zr, zi, cr, ci)) return 1.0L;
     }
     return 1.0L;
 }

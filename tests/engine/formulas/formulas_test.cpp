@@ -146,4 +146,72 @@ TEST(Formulas, TableHoldsTheRoutinesInListOrder) {
         EXPECT_EQ(Formulas[f], Expected[f]) << f;
 }
 
+// At high limits the cycle check ends most interior points early; the results must stay
+// those of the literal routines: interior points that settle into a cycle at once or
+// after a long transient, and points that escape late after staying close to a cycle.
+// Each formula runs at a constant whose set has an interior in the view.
+TEST(Formulas, CycleCheckKeepsTheLiteralResultsAtHighLimits) {
+    const long double WithInterior[][2] = {
+        {0, 0},       {0, 0}, {0, 0}, {0, 0},    {-0.1L, 0.1L}, {-0.1L, 0.1L}, {-0.1L, 0.1L},
+        {0.4L, 0.3L}, {0, 0}, {0, 0}, {1, 0.2L}, {0.8L, 0.3L},  {0.8L, 0.3L},  {0, 0}};
+    for (std::size_t f = 0; f < Formulas.size(); ++f) {
+        int Mismatches = 0, Inside = 0;
+        for (int i = 0; i <= 20; ++i) {
+            for (int j = 0; j <= 20; ++j) {
+                const long double X = -2 + j * 0.2L, Y = -2 + i * 0.2L;
+                const long double A =
+                    Formulas[f](3000, X, Y, WithInterior[f][0], WithInterior[f][1]);
+                const long double B =
+                    Literal::Formulas[f](3000, X, Y, WithInterior[f][0], WithInterior[f][1]);
+                if (!SameBits(A, B)) ++Mismatches;
+                if (B == 1) ++Inside;
+            }
+        }
+        EXPECT_EQ(Mismatches, 0) << "formula " << f;
+        EXPECT_GT(Inside, 0) << "formula " << f << " has no interior point in the view";
+    }
+}
+
+struct TLatePoint {
+    const char* Name;
+    int Formula;
+    std::uint32_t N;
+    long double X, Y, X0, Y0;
+};
+
+void PrintTo(const TLatePoint& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+// Orbits that take thousands of steps before they either repeat exactly or escape.
+const TLatePoint LatePoints[] = {
+    // Just inside the cusp the orbit creeps to its fixed point; just outside, past it.
+    {"Mandelbrot2InsideTheCusp", 0, 200000, 0.2499L, 0, 0, 0},
+    {"Mandelbrot2OutsideTheCusp", 0, 200000, 0.25001L, 0, 0, 0},
+    // In the neck the orbit stays close to a cycle of two, then escapes.
+    {"Mandelbrot2InTheNeck", 0, 200000, -0.75L, 1e-4L, 0, 0},
+    {"Mandelbrot2BesideTheNeck", 0, 200000, -0.7501L, 0, 0, 0},
+    {"Mandelbrot2WithAConstant", 0, 100000, 0.2L, 0.1L, 0.05L, -0.02L},
+    {"Mandelbrot3NearItsBoundary", 1, 100000, 0.385L, 0.0L, 0, 0},
+    {"Julia2NearItsBoundary", 4, 100000, 0.25L, 0.1L, 0.25L, 0},
+    {"Julia3", 5, 100000, 0.1L, 0.2L, 0.4L, 0.7L},
+    {"BarnsleyMandelbrot1", 8, 100000, 0.5L, 0.3L, 0, 0},
+    {"BarnsleyJulia1", 10, 100000, 0.1L, 0.1L, 0.6L, 0.6L},
+    {"SpiderInside", 13, 100000, -0.1L, 0.1L, 0, 0},
+    {"SpiderNearItsBoundary", 13, 100000, 0.2L, 0.05L, 0, 0},
+};
+
+class LatePoint : public testing::TestWithParam<TLatePoint> {};
+
+TEST_P(LatePoint, GivesTheLiteralResult) {
+    const TLatePoint& P = GetParam();
+    const std::size_t f = static_cast<std::size_t>(P.Formula);
+    const long double A = Formulas[f](P.N, P.X, P.Y, P.X0, P.Y0);
+    const long double B = Literal::Formulas[f](P.N, P.X, P.Y, P.X0, P.Y0);
+    EXPECT_TRUE(SameBits(A, B)) << static_cast<double>(A) << " against " << static_cast<double>(B);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LatePoint, testing::ValuesIn(LatePoints),
+                         [](const testing::TestParamInfo<TLatePoint>& I) { return I.param.Name; });
+
 } // namespace

@@ -390,4 +390,67 @@ TEST_F(PairKernel, StopEndsARenderInsideAnEndlessRow) {
     }
 }
 
+// Rows at high limits where the lanes' cycle check decides: interior points whose orbits
+// settle into a cycle at once or only after a long transient, beside points that escape
+// early or only after a long time close to a cycle.
+const TRowCase CycleRows[] = {
+    {"ThroughTheSetAtAHighLimit", Across(97, 20000, -2.2L, 0.8L, 0.1L)},
+    // Left of the cusp the orbits creep to their fixed point; right of it they creep
+    // past it and escape.
+    {"BesideTheCusp", Across(33, 50000, 0.2499L, 0.2502L, 0)},
+    // Near the neck the orbits stay close to a cycle of two for thousands of steps.
+    {"InTheNeck", Across(33, 50000, -0.7501L, -0.7499L, 1e-4L)},
+    // Around the centre of the bulb whose orbits settle into a cycle of three.
+    {"BulbOfPeriodThree", Across(33, 20000, -0.13L, -0.11L, 0.745L)},
+    // One lane on a point that cycles, the other on one that escapes, column by column.
+    {"CyclingBesideEscaping", Job(12, 30000, -0.1L, 1.0L / 0.35L, 0.3L)},
+};
+
+class PairKernelCycle : public PairKernel, public testing::WithParamInterface<TRowCase> {};
+
+TEST_P(PairKernelCycle, MatchesTheLiteralRoutine) {
+    ExpectLiteralRow(GetParam().Job);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PairKernelCycle, testing::ValuesIn(CycleRows),
+                         [](const testing::TestParamInfo<TRowCase>& I) { return I.param.Name; });
+
+// With the cycle check on, the x87 loop and the plain one agree on every value, every
+// kept z and every bit, one iteration at a time: lane 0 settles into a cycle, lane 1
+// escapes only after many steps.
+TEST_F(PairKernel, X87CycleCheckEqualsThePlainOne) {
+    TPairLanes Plain{};
+    Plain.X[0] = -0.1L;
+    Plain.X[1] = 0.2502L;
+    Plain.Y = 0.0L;
+    for (unsigned p = 0; p < 2; ++p) {
+        Plain.Zr[p] = Plain.Zi[p] = 0;
+        const long double Nothing = std::numeric_limits<long double>::quiet_NaN();
+        Plain.Kept[p] = {Nothing, Nothing, NothingKept, 1};
+        Plain.KeepIn[p] = 1;
+    }
+    TPairLanes X87 = Plain;
+    bool Cycled = false;
+    for (int Step = 0; Step < 100000; ++Step) {
+        unsigned PlainFired = 0, X87Fired = 0;
+        ASSERT_EQ(PairStepsPlain(Plain, 1, PlainFired), 1u);
+        ASSERT_EQ(PairStepsX87(X87, 1, X87Fired), 1u);
+        ASSERT_EQ(PlainFired >> 2, X87Fired >> 2) << Step;
+        for (unsigned p = 0; p < 2; ++p) {
+            ASSERT_EQ(std::memcmp(&Plain.Zr[p], &X87.Zr[p], 10), 0);
+            ASSERT_EQ(std::memcmp(&Plain.Zi[p], &X87.Zi[p], 10), 0);
+            ASSERT_EQ(std::memcmp(&Plain.Kept[p].Zr, &X87.Kept[p].Zr, 10), 0);
+            ASSERT_EQ(std::memcmp(&Plain.Kept[p].Zi, &X87.Kept[p].Zi, 10), 0);
+            ASSERT_EQ(Plain.Kept[p].Probe, X87.Kept[p].Probe);
+            ASSERT_EQ(Plain.Kept[p].Every, X87.Kept[p].Every);
+            ASSERT_EQ(Plain.KeepIn[p], X87.KeepIn[p]);
+        }
+        // Lane 1 escapes: its test fires for good once its z is large.
+        if ((PlainFired & 2u) != 0 && Plain.D[1] > 17) break;
+        ASSERT_EQ(PlainFired & 8u, 0u) << "lane 1 does not cycle";
+        Cycled = Cycled || (PlainFired & 4u) != 0;
+    }
+    EXPECT_TRUE(Cycled);
+}
+
 } // namespace
