@@ -2,7 +2,8 @@
 // one thread, and one thread against many, checking that all give the same pixels. The
 // single-thread renders are also given in time-stamp counter ticks per iteration.
 //
-//   spiralux-bench [default|deep|all14|hd] [--threads N] [--runs R] [--no-progress]
+//   spiralux-bench [default|deep|all14|inside|default10k|julia|hd] [--threads N] [--runs R]
+//                  [--no-progress]
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +64,11 @@ std::vector<TScene> Scenes() {
     return {{"default", 486, 435, 100, -2, 2, -2, 2, {{0, 0, 0}}},
             {"deep", 1024, 768, 5000, Cx - Hx, Cx + Hx, Cy - Hy, Cy + Hy, {{0, 0, 0}}},
             All14,
+            // Views that lie mostly inside the set, at high limits: inside the main
+            // cardioid, the default view, and a Julia set with a large interior.
+            {"inside", 243, 218, 5000, -0.5L, 0, -0.25L, 0.25L, {{0, 0, 0}}},
+            {"default10k", 486, 435, 10000, -2, 2, -2, 2, {{0, 0, 0}}},
+            {"julia", 243, 218, 5000, -2, 2, -2, 2, {{4, -0.1L, 0.1L}}},
             // The deep view on a full-HD screen; seconds per run, so only when named.
             {"hd",
              1920,
@@ -149,8 +155,10 @@ std::vector<TResult> Measure(const TScene& S, const std::vector<TConfig>& Config
     return Results;
 }
 
-// Formula steps of the scene, recovered from the routines' results (an escape at step k
-// gives (k - 1) / N, a point that never escapes took N steps). Untimed, on all cores.
+// Formula steps of the scene as the literal routines take them, recovered from the
+// results (an escape at step k gives (k - 1) / N, a point that never escapes takes N
+// steps; the engine ends such a point early once its orbit repeats). Untimed, on all
+// cores.
 double CountIterations(const TScene& S) {
     const long double SX = S.Width / (S.XMax - S.XMin), SY = S.Height / (S.YMax - S.YMin);
     const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
@@ -180,9 +188,6 @@ double CountIterations(const TScene& S) {
     return Total;
 }
 
-// Core cycles per time-stamp counter tick, measured at start.
-double CoreRatio = 1;
-
 const char* YesNo(bool Value) {
     return Value ? "yes" : "no";
 }
@@ -203,11 +208,8 @@ void RunScene(const TScene& S, int Threads, int Runs) {
                 "identical: %s\n",
                 Single.Median(), Iterations / Single.Median() / 1e6,
                 Baseline.Median() / Single.Median(), YesNo(Baseline.Pixels == Single.Pixels));
-    std::printf("  cycles per iteration, 1 thread: literal %.2f, engine %.2f (counter ticks; "
-                "core cycles %.2f, %.2f)\n",
-                Baseline.MedianTicks() / Iterations, Single.MedianTicks() / Iterations,
-                Baseline.MedianTicks() / Iterations * CoreRatio,
-                Single.MedianTicks() / Iterations * CoreRatio);
+    std::printf("  counter ticks per iteration, 1 thread: literal %.2f, engine %.2f\n",
+                Baseline.MedianTicks() / Iterations, Single.MedianTicks() / Iterations);
     std::printf("  engine, %2d threads:          %9.4f s  %8.2f M it/s  %.2fx 1 thread, "
                 "identical: %s\n",
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
@@ -275,8 +277,8 @@ void CountThreadsOfTwoRenders() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|hd] [--threads N] [--runs R] "
-                         "[--no-progress]\n");
+    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|inside|default10k|julia|hd] "
+                         "[--threads N] [--runs R] [--no-progress]\n");
     return 2;
 }
 
@@ -301,9 +303,11 @@ int main(int argc, char** argv) {
     std::printf("cores: %u, parallel threads: %d, runs per measurement: %d (median), "
                 "progress bar: %s\n",
                 std::thread::hardware_concurrency(), Threads, Runs, YesNo(WithProgress));
-    CoreRatio = CoreCyclesPerTick();
-    std::printf("time-stamp counter: %.2f GHz; core clock: %.2f GHz (%.2f cycles per tick)\n",
-                TscHz() / 1e9, TscHz() / 1e9 * CoreRatio, CoreRatio);
+    // Core cycles are not measured: no cycle counter is reachable in a virtual machine,
+    // and a timed chain of additions read the clock wrong there.
+    std::printf("time-stamp counter: %.2f GHz; per-iteration costs are in its ticks, at this "
+                "fixed rate, not in core cycles\n",
+                TscHz() / 1e9);
     bool Found = false;
     for (const TScene& S : Scenes()) {
         if (Only.empty() ? S.Name == "hd" : S.Name != Only) continue;

@@ -24,26 +24,3 @@ double TscHz() {
     return static_cast<double>(Elapsed) /
            std::chrono::duration<double>(TClock::now() - Start).count();
 }
-
-double CoreCyclesPerTick() {
-#if defined(__x86_64__)
-    double Best = 0;
-    for (int Run = 0; Run < 5; ++Run) {
-        std::uint64_t Left = 10000000, Sum = 0;
-        const std::uint64_t Start = ReadTsc();
-        asm volatile("1:\n\t"
-                     "add $1, %0\n\t"
-                     "add $1, %0\n\t"
-                     "add $1, %0\n\t"
-                     "add $1, %0\n\t"
-                     "sub $1, %1\n\t"
-                     "jnz 1b"
-                     : "+r"(Sum), "+r"(Left));
-        const double Ratio = 4e7 / static_cast<double>(ReadTsc() - Start);
-        if (Ratio > Best) Best = Ratio;
-    }
-    return Best;
-#else
-    return 1;
-#endif
-}

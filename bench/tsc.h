@@ -7,7 +7,3 @@ std::uint64_t ReadTsc();
 
 // Counter ticks per second, measured against the steady clock.
 double TscHz();
-
-// Core cycles per counter tick, measured with a chain of dependent integer additions
-// (one cycle each): above 1 while the core runs faster than the counter.
-double CoreCyclesPerTick();

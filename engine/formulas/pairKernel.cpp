@@ -63,6 +63,11 @@ bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint3
             Escape = Inside;
             return true;
         }
+        const bool Keep = --KeepIn == 0;
+        if (Keep) {
+            KeepIn = KeepEvery;
+            KeepEvery *= 2;
+        }
         const long double t = zr;
         zr = a - b + Lanes.X[p];
         zi = t * 2 * zi + Lanes.Y;
@@ -70,11 +75,9 @@ bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint3
             Escape = Inside; // a cycle: see the check in formulas.cpp
             return true;
         }
-        if (--KeepIn == 0) {
+        if (Keep) {
             KeptZr = zr;
             KeptZi = zi;
-            KeepIn = KeepEvery;
-            KeepEvery *= 2;
         }
         if (!C.Spend(1)) return false;
     }
@@ -102,8 +105,8 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         Lanes.Zr[p] = C.Job.X0;
         Lanes.Zi[p] = C.Job.Y0;
         const long double Nothing = std::numeric_limits<long double>::quiet_NaN();
-        Lanes.Kept[p] = {Nothing, Nothing, NothingKept, 1};
-        Lanes.KeepIn[p] = 1;
+        Lanes.Kept[p] = {Nothing, Nothing, NothingKept, FirstKeptStep};
+        Lanes.KeepIn[p] = FirstKeptStep;
         Done[p] = 0;
     };
     const auto Finish = [&](unsigned p, std::uint32_t Escape) {

@@ -2,23 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Lane p's cycle check after an iteration (see TPairLanes), as the x87 loop makes it.
-void CheckCycle(TPairLanes& Lanes, unsigned p, unsigned& Fired) {
-    const double Rounded = static_cast<double>(Lanes.Zr[p]);
-    std::uint64_t Probe;
-    std::memcpy(&Probe, &Rounded, sizeof Probe);
-    TKeptZ& Kept = Lanes.Kept[p];
-    if (Probe == Kept.Probe && Lanes.Zr[p] == Kept.Zr && Lanes.Zi[p] == Kept.Zi) Fired |= 4u << p;
-    if (--Lanes.KeepIn[p] == 0) {
-        Kept = {Lanes.Zr[p], Lanes.Zi[p], Probe, Kept.Every * 2};
-        Lanes.KeepIn[p] = Kept.Every / 2;
-    }
-}
-
-} // namespace
-
 std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
     Fired = 0;
     std::uint32_t Done = 0;
@@ -32,10 +15,26 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
                 Fired |= 1u << p;
                 Lanes.D[p] = D;
             }
+            // The cycle check, as the x87 loop makes it.
+            const double Rounded = static_cast<double>(D);
+            std::uint64_t Probe;
+            std::memcpy(&Probe, &Rounded, sizeof Probe);
+            TKeptZ& Kept = Lanes.Kept[p];
+            const bool Candidate = Probe == Kept.Probe;
+            const bool Keep = --Lanes.KeepIn[p] == 0;
+            if (Keep) {
+                Kept.Probe = Probe;
+                Lanes.KeepIn[p] = Kept.Every;
+                Kept.Every *= 2;
+            }
             const long double t = Lanes.Zr[p];
             Lanes.Zr[p] = a - b + Lanes.X[p];
             Lanes.Zi[p] = t * 2 * Lanes.Zi[p] + Lanes.Y;
-            CheckCycle(Lanes, p, Fired);
+            if (Candidate && Lanes.Zr[p] == Kept.Zr && Lanes.Zi[p] == Kept.Zi) Fired |= 4u << p;
+            if (Keep) {
+                Kept.Zr = Lanes.Zr[p];
+                Kept.Zi = Lanes.Zi[p];
+            }
         }
         if (Fired != 0) break;
     }
@@ -58,13 +57,14 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 // flag does not arise, so only speed is lost (such a D needs a point beyond 1e154).
 // The stubs at 5 and 6 recompute D exactly from a and b for the caller.
 //
-// The cycle check rounds each new zr to a double in the same way (a zr beyond the double
-// range overflows there too, and is then beyond the escape radius anyway) and compares
-// its bits with the kept zr's; only on a match, at 7 and 11, is the kept z loaded and
-// compared exactly. The stubs at 9 and 13 keep a lane's z.
+// The cycle check compares the whole of each D as stored (the bits of the double) with
+// the kept one; only on a match (7 and 11 note it) are the new z and the kept one
+// compared exactly, at 15, once both lanes have stepped. At the iteration that keeps a
+// lane's z, 9 and 13 keep its D and note the keep, which 15 then makes. The notes are
+// bits 16 to 19 of Fired, clear between iterations.
 std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
     std::uint32_t Left = Count, FiredBits = 0;
-    // D as a double, low and high word; also each new zr as a double, as a whole.
+    // D as a double: low and high word, and as a whole.
     alignas(8) std::uint32_t Probe[2];
     std::uint64_t Scratch;
     std::uint64_t KeepIn0 = Lanes.KeepIn[0], KeepIn1 = Lanes.KeepIn[1];
@@ -90,6 +90,13 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "cmpl $0x40300000, %[ProbeHigh]\n\t"
                  "jae 5f\n\t"
                  "2:\n\t"
+                 "mov %[ProbeLow], %[Scratch]\n\t"
+                 "cmp 32+%[Kept], %[Scratch]\n\t"
+                 "je 7f\n\t"
+                 "8:\n\t"
+                 "sub $1, %[KeepIn0]\n\t"
+                 "jz 9f\n\t"
+                 "10:\n\t"
                  "fsubp\n\t"              // a-b p X            (st1 := st0 - st1, pop)
                  "fadd %%st(2), %%st\n\t" // zr0' p0 X0 zr1 zi1 X1
                  // Lane 1.
@@ -107,6 +114,13 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "cmpl $0x40300000, %[ProbeHigh]\n\t"
                  "jae 6f\n\t"
                  "3:\n\t"
+                 "mov %[ProbeLow], %[Scratch]\n\t"
+                 "cmp 80+%[Kept], %[Scratch]\n\t"
+                 "je 11f\n\t"
+                 "12:\n\t"
+                 "sub $1, %[KeepIn1]\n\t"
+                 "jz 13f\n\t"
+                 "14:\n\t"
                  "fsub %%st(4), %%st\n\t" // a-b zr0' p0 X0 b p1 X1
                  "fadd %%st(6), %%st\n\t"
                  "fstp %%st(4)\n\t" // zr0' p0 X0 zr1' p1 X1
@@ -115,26 +129,9 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fadd %%st, %%st(2)\n\t"
                  "fadd %%st, %%st(5)\n\t"
                  "fstp %%st(0)\n\t" // zr0' zi0' X0 zr1' zi1' X1
-                 // Cycle check, lane 0.
-                 "fstl %[ProbeLow]\n\t"
-                 "mov %[ProbeLow], %[Scratch]\n\t"
-                 "cmp 32+%[Kept], %[Scratch]\n\t"
-                 "je 7f\n\t"
-                 "8:\n\t"
-                 "sub $1, %[KeepIn0]\n\t"
-                 "jz 9f\n\t"
-                 "10:\n\t"
-                 // Lane 1.
-                 "fxch %%st(3)\n\t"
-                 "fstl %[ProbeLow]\n\t"
-                 "fxch %%st(3)\n\t"
-                 "mov %[ProbeLow], %[Scratch]\n\t"
-                 "cmp 80+%[Kept], %[Scratch]\n\t"
-                 "je 11f\n\t"
-                 "12:\n\t"
-                 "sub $1, %[KeepIn1]\n\t"
-                 "jz 13f\n\t"
-                 "14:\n\t"
+                 "test $0xF0000, %[Fired]\n\t"
+                 "jnz 15f\n\t"
+                 "16:\n\t"
                  "sub $1, %[Left]\n\t"
                  "jz 4f\n\t"
                  "test %[Fired], %[Fired]\n\t"
@@ -152,46 +149,65 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fstpt %[D1]\n\t"
                  "or $2, %[Fired]\n\t"
                  "jmp 3b\n\t"
-                 "7:\n\t" // zr0' zi0' X0 zr1' zi1' X1: z0' exactly?
+                 "7:\n\t" // lane 0's D equals the kept one
+                 "or $0x10000, %[Fired]\n\t"
+                 "jmp 8b\n\t"
+                 "9:\n\t" // lane 0 keeps this D, and the z it steps to
+                 "mov %[Scratch], 32+%[Kept]\n\t"
+                 "mov 40+%[Kept], %[KeepIn0]\n\t"
+                 "shlq $1, 40+%[Kept]\n\t"
+                 "or $0x40000, %[Fired]\n\t"
+                 "jmp 10b\n\t"
+                 "11:\n\t" // lane 1's D equals the kept one
+                 "or $0x20000, %[Fired]\n\t"
+                 "jmp 12b\n\t"
+                 "13:\n\t" // lane 1 keeps this D, and the z it steps to
+                 "mov %[Scratch], 80+%[Kept]\n\t"
+                 "mov 88+%[Kept], %[KeepIn1]\n\t"
+                 "shlq $1, 88+%[Kept]\n\t"
+                 "or $0x80000, %[Fired]\n\t"
+                 "jmp 14b\n\t"
+                 "15:\n\t" // zr0' zi0' X0 zr1' zi1' X1: the noted compares, then keeps
+                 "test $0x10000, %[Fired]\n\t"
+                 "jz 17f\n\t"
                  "fldt %[Kept]\n\t"
                  "fucomip %%st(1), %%st\n\t"
-                 "jp 8b\n\t"
-                 "jne 8b\n\t"
+                 "jp 17f\n\t"
+                 "jne 17f\n\t"
                  "fldt 16+%[Kept]\n\t"
-                 "fucomip %%st(2), %%st\n\t" // zi0'
-                 "jp 8b\n\t"
-                 "jne 8b\n\t"
+                 "fucomip %%st(2), %%st\n\t"
+                 "jp 17f\n\t"
+                 "jne 17f\n\t"
                  "or $4, %[Fired]\n\t"
-                 "jmp 8b\n\t"
-                 "9:\n\t" // keep lane 0's z
-                 "mov %[Scratch], 32+%[Kept]\n\t"
+                 "17:\n\t"
+                 "test $0x20000, %[Fired]\n\t"
+                 "jz 18f\n\t"
+                 "fldt 48+%[Kept]\n\t"
+                 "fucomip %%st(4), %%st\n\t"
+                 "jp 18f\n\t"
+                 "jne 18f\n\t"
+                 "fldt 64+%[Kept]\n\t"
+                 "fucomip %%st(5), %%st\n\t"
+                 "jp 18f\n\t"
+                 "jne 18f\n\t"
+                 "or $8, %[Fired]\n\t"
+                 "18:\n\t"
+                 "test $0x40000, %[Fired]\n\t"
+                 "jz 19f\n\t"
                  "fld %%st(0)\n\t"
                  "fstpt %[Kept]\n\t"
                  "fld %%st(1)\n\t"
                  "fstpt 16+%[Kept]\n\t"
-                 "mov 40+%[Kept], %[KeepIn0]\n\t"
-                 "shlq $1, 40+%[Kept]\n\t"
-                 "jmp 10b\n\t"
-                 "11:\n\t" // z1' exactly?
-                 "fldt 48+%[Kept]\n\t"
-                 "fucomip %%st(4), %%st\n\t"
-                 "jp 12b\n\t"
-                 "jne 12b\n\t"
-                 "fldt 64+%[Kept]\n\t"
-                 "fucomip %%st(5), %%st\n\t" // zi1'
-                 "jp 12b\n\t"
-                 "jne 12b\n\t"
-                 "or $8, %[Fired]\n\t"
-                 "jmp 12b\n\t"
-                 "13:\n\t" // keep lane 1's z
-                 "mov %[Scratch], 80+%[Kept]\n\t"
+                 "19:\n\t"
+                 "test $0x80000, %[Fired]\n\t"
+                 "jz 20f\n\t"
                  "fld %%st(3)\n\t"
                  "fstpt 48+%[Kept]\n\t"
                  "fld %%st(4)\n\t"
                  "fstpt 64+%[Kept]\n\t"
-                 "mov 88+%[Kept], %[KeepIn1]\n\t"
-                 "shlq $1, 88+%[Kept]\n\t"
-                 "jmp 14b\n\t"
+                 "20:\n\t"
+                 "and $0xFFFF, %[Fired]\n\t"
+                 "jmp 16b\n\t"
                  "4:\n\t"
                  "fstpt %[Zr0]\n\t"
                  "fstpt %[Zi0]\n\t"

@@ -17,15 +17,17 @@
 // values are bit for bit those of Mandelbrot2.
 //
 // Each lane may also be checked for an exact cycle, as the routines are (formulas.cpp):
-// the lane keeps its z of steps 1, 2, 4, 8, ... and compares every later z with the one
-// kept last. The comparison first compares zr rounded to a double with the kept zr
-// rounded alike (a cheap test that exact equality always passes), then z exactly.
+// the lane keeps its z at chosen iterations, spaced ever twice as far apart, and compares
+// every later z with the one kept last. It first compares the bits of the D that the
+// iteration tested, rounded to a double, with those of the D tested by the iteration
+// that kept the z (two equal z before the step give equal D), and only then z exactly.
 
 // Bits of a signalling NaN, which no rounding to a double gives: no z is kept.
 constexpr std::uint64_t NothingKept = 0x7FF0000000000001u;
 
-// The cycle check of one lane: the z kept last, the bits of its zr rounded to a double,
-// and the iterations between the next kept z and the one after it.
+// The cycle check of one lane: the z kept last, the bits of the D rounded to a double
+// that the iteration which kept it tested, and the iterations between the next kept z
+// and the one after it.
 struct TKeptZ {
     long double Zr = 0, Zi = 0;
     std::uint64_t Probe = NothingKept;
