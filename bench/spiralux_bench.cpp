@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
 #include "engine/render/progress.h"
+#include "platform/processThreads.h"
 #include "platform/thread.h"
 
 namespace {
@@ -226,14 +226,6 @@ void RunScene(const TScene& S, int Threads, int Runs) {
                     P[0].Median() / P[1].Median() / Used, YesNo(P[1].Pixels == Single.Pixels));
     }
     std::fflush(stdout);
-}
-
-int ThreadsOfThisProcess() {
-    int Count = 0;
-    for ([[maybe_unused]] const auto& Entry :
-         std::filesystem::directory_iterator("/proc/self/task"))
-        ++Count;
-    return Count;
 }
 
 // Runs a main-window render (progress bar) and a slideshow render (none) at once and

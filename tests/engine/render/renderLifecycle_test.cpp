@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "engine/parallel/rowPool.h"
 #include "engine/parallel/threadCount.h"
 #include "engine/render/frBuilder.h"
+#include "platform/processThreads.h"
 
 namespace {
 
@@ -263,14 +263,6 @@ TEST(RenderLifecycle, TwoRendersShareThePoolsHelpersInTurn) {
                                        4, 104, 5, 105, 6, 106, 7, 107};
     std::lock_guard Lock(LogMutex);
     EXPECT_EQ(StartedRows, Expected);
-}
-
-int ThreadsOfThisProcess() {
-    int Count = 0;
-    for ([[maybe_unused]] const auto& Entry :
-         std::filesystem::directory_iterator("/proc/self/task"))
-        ++Count;
-    return Count;
 }
 
 // Two renders at once, as a main render and a slideshow render: the second starts no
