@@ -13,6 +13,10 @@
 namespace {
 // Polling for the lock before sleeping on it.
 constexpr std::chrono::microseconds SpinBeforeSleep{30};
+// Polling for work before an idle helper sleeps: the worker hands rows back in bursts,
+// and waking a sleeping thread costs far more than the wait itself (most of a
+// millisecond for a handful of helpers on a virtual machine).
+constexpr std::chrono::microseconds IdleSpin{100};
 } // namespace
 
 TRowPool& TRowPool::Instance() {
@@ -26,22 +30,48 @@ void TRowPool::Lock(std::unique_lock<std::mutex>& Held) {
     if (!SpinUntil([&] { return Held.try_lock(); }, SpinBeforeSleep)) Held.lock();
 }
 
-void TRowPool::RowsAvailable() {
+bool TRowPool::RowsAvailable() {
     FWorkCount.fetch_add(1, std::memory_order_relaxed);
+    return FSleeping > 0;
+}
+
+void TRowPool::WakeOne() {
     FWorkCount.notify_one();
 }
 
+bool TRowPool::AnyWithRow() const {
+    return std::any_of(FRenders.begin(), FRenders.end(),
+                       [](const TRowSource* Rows) { return Rows->CanTake(); });
+}
+
+void TRowPool::WaitForWork(std::unique_lock<std::mutex>& Held) {
+    // A count taken under the lock: a change made after it ends the wait at once.
+    const std::uint32_t Seen = FWorkCount.load(std::memory_order_relaxed);
+    Held.unlock();
+    const bool Changed =
+        SpinUntil([&] { return FWorkCount.load(std::memory_order_relaxed) != Seen; }, IdleSpin);
+    Lock(Held);
+    if (Changed || FWorkCount.load(std::memory_order_relaxed) != Seen) return;
+    ++FSleeping;
+    Held.unlock();
+    FWorkCount.wait(Seen, std::memory_order_relaxed);
+    Lock(Held);
+    --FSleeping;
+}
+
 void TRowPool::Register(TRowSource& Rows) {
+    bool Wake = false;
     {
         std::lock_guard Held(FMutex);
         if (!FStarted) StartHelpers();
         // A render that joins takes the next turn.
         if (FNextRender > FRenders.size()) FNextRender = 0;
         FRenders.insert(FRenders.begin() + static_cast<std::ptrdiff_t>(FNextRender), &Rows);
-        FWorkCount.fetch_add(1, std::memory_order_relaxed);
+        Wake = RowsAvailable();
     }
-    // Outside the lock, which every woken helper takes at once.
-    FWorkCount.notify_all();
+    // One helper: each helper that takes a row wakes the next while rows remain, so the
+    // wake-ups do not all fall on the render's worker.
+    if (Wake) WakeOne();
 }
 
 void TRowPool::Unregister(TRowSource& Rows) {
@@ -67,7 +97,9 @@ void TRowPool::ReleaseBefore(TRowSource& Rows, std::int64_t Row) {
     std::unique_lock Held(FMutex, std::defer_lock);
     Lock(Held);
     Rows.ReleaseBefore(Row);
-    if (Rows.CanTake()) RowsAvailable();
+    const bool Wake = Rows.CanTake() && RowsAvailable();
+    Held.unlock();
+    if (Wake) WakeOne();
 }
 
 void TRowPool::NoteFault(TRowSource& Rows, std::int64_t Row) {
@@ -109,15 +141,13 @@ void TRowPool::Help(unsigned Index) {
     while (!FEnding) {
         TRowSource* Rows = NextWithRow();
         if (Rows == nullptr) {
-            // A count taken under the lock: a change made after it ends the wait at once.
-            const std::uint32_t Seen = FWorkCount.load(std::memory_order_relaxed);
-            Held.unlock();
-            FWorkCount.wait(Seen, std::memory_order_relaxed);
-            Lock(Held);
+            WaitForWork(Held);
             continue;
         }
         const std::int64_t Row = Rows->Take();
+        const bool Wake = FSleeping > 0 && AnyWithRow() && RowsAvailable();
         Held.unlock();
+        if (Wake) WakeOne();
         Rows->Compute(Row);
         Lock(Held);
         Rows->Finish(Row);

@@ -53,13 +53,20 @@ class TRowPool {
     // Locks the mutex, spinning a little first: it is held for a few instructions at a
     // time, and a thread that sleeps on it waits for a wake-up far longer than that.
     void Lock(std::unique_lock<std::mutex>& Held);
-    // Wakes a helper: a render has a row to hand out (called with the lock held).
-    void RowsAvailable();
+    // Under the lock: a render has a row to hand out. Returns whether a helper sleeps,
+    // to be woken with WakeOne once the lock is released.
+    bool RowsAvailable();
+    void WakeOne();
+    bool AnyWithRow() const;
+    // Under the lock on entry and return: waits until rows may have become available,
+    // polling briefly before it sleeps.
+    void WaitForWork(std::unique_lock<std::mutex>& Held);
 
     std::mutex FMutex;
     // Counts the times rows became available (changed under the lock); idle helpers
-    // sleep on it outside the lock.
+    // poll it, then sleep on it, outside the lock.
     std::atomic<std::uint32_t> FWorkCount{0};
+    int FSleeping = 0;             // helpers asleep on FWorkCount
     std::condition_variable FIdle; // a render's last helper has left it
     std::vector<TRowSource*> FRenders;
     std::size_t FNextRender = 0; // where the turn-taking continues
