@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <system_error>
+#include <vector>
+
+#include "platform/processThreads.h"
 
 double OneCpuSeconds(const std::string& Scene, bool WithProgress) {
     std::error_code Error;
@@ -43,17 +45,12 @@ void KeepProcessOnOneProcessor() {
 }
 
 int ThreadsSharingAProcessor() {
-    std::map<std::string, int> KeptTo; // threads per single processor
-    std::error_code Error;
-    for (std::filesystem::directory_iterator Task("/proc/self/task", Error), End;
-         !Error && Task != End; Task.increment(Error)) {
-        std::ifstream Status(Task->path() / "status");
-        for (std::string Line; std::getline(Status, Line);) {
-            const std::string Key = "Cpus_allowed_list:";
-            if (Line.compare(0, Key.size(), Key) != 0) continue;
-            const std::string List = Line.substr(Line.find_first_not_of(" \t", Key.size()));
-            if (List.find_first_of(",-") == std::string::npos) ++KeptTo[List];
-        }
+    // Kept by the program: one processor, narrower than the process's own set.
+    const std::vector<std::string> Lists = ProcessorsOfEachThread();
+    std::map<std::string, int> KeptTo; // threads per processor
+    for (std::size_t k = 1; k < Lists.size(); ++k) {
+        if (Lists[k] != Lists[0] && Lists[k].find_first_of(",-") == std::string::npos)
+            ++KeptTo[Lists[k]];
     }
     int Sharing = 0;
     for (const auto& [Cpu, Count] : KeptTo)

@@ -13,6 +13,6 @@ double OneCpuSeconds(const std::string& Scene, bool WithProgress);
 // Keeps the calling process to the first processor it may run on.
 void KeepProcessOnOneProcessor();
 
-// How many of this process's threads are kept to a processor that another of them is
-// also kept to.
+// How many of this process's threads the program keeps to a processor that another of
+// them is also kept to (a set the whole process is kept to does not count).
 int ThreadsSharingAProcessor();

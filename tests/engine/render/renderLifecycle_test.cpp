@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/literalFormulas.h"
+#include "engine/parallel/helperCount.h"
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/rowPool.h"
 #include "engine/parallel/threadCount.h"
@@ -282,7 +283,7 @@ TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
         bool Done = false;
         TThread* Worker = nullptr;
     } Main, Slide;
-    const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int Cores = PoolHelperCount();
     int StartsBeforeSlide = 0;
     for (TRun* R : {&Main, &Slide}) {
         if (R == &Slide) {
