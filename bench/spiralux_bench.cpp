@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/literalFormulas.h"
+#include "bench/processes.h"
 #include "bench/tsc.h"
 #include "engine/formulas/formulaCatalogue.h"
 #include "engine/formulas/formulas.h"
@@ -25,6 +25,8 @@
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
 #include "engine/render/progress.h"
+#include "platform/affinity.h"
+#include "platform/processThreads.h"
 #include "platform/thread.h"
 
 namespace {
@@ -192,13 +194,45 @@ const char* YesNo(bool Value) {
     return Value ? "yes" : "no";
 }
 
+// The threads a render of the scene gets under the setting Threads.
+int ThreadsOfARender(const TScene& S, int Threads) {
+    SetRenderThreadCount(Threads);
+    return RenderThreadsFor(S.Width, S.Height);
+}
+
+// As the program renders: every processor it may use, rows reported to a progress bar,
+// against the same render in a process of its own kept to one processor (a baseline in
+// this process would share its caches and processors with the idle helpers' process and
+// run unpinned). The two alternate, run by run.
+void ProgramLike(const TScene& S, int Threads, int Runs, const TGrad& Grad,
+                 const std::vector<std::uint32_t>& Expected) {
+    const bool Kept = WithProgress;
+    WithProgress = true;
+    std::vector<double> OneCpu;
+    TResult Many;
+    bool Identical = true;
+    for (int Run = 0; Run < Runs; ++Run) {
+        OneCpu.push_back(OneCpuSeconds(S.Name, true));
+        const TResult R = Measure(S, {{&Formulas, Threads}}, 1, Grad)[0];
+        Many.Times.push_back(R.Times[0]);
+        Identical = Identical && R.Pixels == Expected;
+    }
+    WithProgress = Kept;
+    const double One = TResult::MedianOf(OneCpu), Parallel = Many.Median();
+    const int Processors = AllowedProcessorCount();
+    std::printf("  program-like (progress bar, %2d threads on %d processors): %7.2f ms; one "
+                "processor, own process: %7.2f ms; %.2fx (%.2f x processors), identical: %s\n",
+                ThreadsOfARender(S, Threads), Processors, Parallel * 1e3, One * 1e3, One / Parallel,
+                One / Parallel / Processors, YesNo(Identical));
+}
+
 void RunScene(const TScene& S, int Threads, int Runs) {
     const TGrad Grad = BuiltInGradients()[0];
     const double Iterations = CountIterations(S);
     const std::vector<TResult> R =
         Measure(S, {{&Literal::Formulas, 1}, {&Formulas, 1}, {&Formulas, Threads}}, Runs, Grad);
     const TResult &Baseline = R[0], &Single = R[1], &Parallel = R[2];
-    const int Used = Threads == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : Threads;
+    const int Used = ThreadsOfARender(S, Threads);
 
     std::printf("scene %s: %d x %d, N = %d, %zu render(s) per run, %.0f iterations\n",
                 S.Name.c_str(), S.Width, S.Height, S.Iterations, S.Views.size(), Iterations);
@@ -214,31 +248,12 @@ void RunScene(const TScene& S, int Threads, int Runs) {
                 "identical: %s\n",
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
                 Single.Median() / Parallel.Median(), YesNo(Single.Pixels == Parallel.Pixels));
-    if (S.Name != "all14") {
-        // As the main window renders: every core, rows reported to a progress bar.
-        const bool Kept = WithProgress;
-        WithProgress = true;
-        const std::vector<TResult> P =
-            Measure(S, {{&Formulas, 1}, {&Formulas, Threads}}, Runs, Grad);
-        WithProgress = Kept;
-        std::printf("  program-like (progress bar, %2d threads): %7.2f ms  %.2fx 1 thread with "
-                    "the bar (%.2f x cores), identical: %s\n",
-                    Used, P[1].Median() * 1e3, P[0].Median() / P[1].Median(),
-                    P[0].Median() / P[1].Median() / Used, YesNo(P[1].Pixels == Single.Pixels));
-    }
+    if (S.Name != "all14") ProgramLike(S, Threads, Runs, Grad, Single.Pixels);
     std::fflush(stdout);
 }
 
-int ThreadsOfThisProcess() {
-    int Count = 0;
-    for ([[maybe_unused]] const auto& Entry :
-         std::filesystem::directory_iterator("/proc/self/task"))
-        ++Count;
-    return Count;
-}
-
 // Runs a main-window render (progress bar) and a slideshow render (none) at once and
-// counts this process's threads while both run.
+// counts this process's threads while both run, and those kept to the same processor.
 void CountThreadsOfTwoRenders() {
     SetRenderThreadCount(0);
     const TGrad Grad = BuiltInGradients()[0];
@@ -261,19 +276,33 @@ void CountThreadsOfTwoRenders() {
     };
     TThread* MainWorker = Start(Main, &Bar);
     TThread* SlideWorker = Start(Slide, nullptr);
-    int Most = 0;
+    int Most = 0, Sharing = 0;
     for (int Look = 0; Look < 50 && !Main.Done && !Slide.Done; ++Look) {
         CheckSynchronize(10);
         Most = std::max(Most, ThreadsOfThisProcess());
+        Sharing = std::max(Sharing, ThreadsSharingAProcessor());
     }
     StopAndWait(MainWorker);
     StopAndWait(SlideWorker);
     ReleaseBuffer(Main.Bits);
     ReleaseBuffer(Slide.Bits);
-    const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+    const int Processors = AllowedProcessorCount();
     std::printf("threads during a main render plus a slideshow render: %d (before: %d; "
-                "limit cores + 3 = %u)\n",
-                Most, Before, Cores + 3);
+                "limit processors + 3 = %d); threads kept to a processor with another: %d\n",
+                Most, Before, Processors + 3, Sharing);
+}
+
+// The child's side of OneCpuSeconds: one untimed render to warm up, then one timed.
+int OneCpuBaseline(const std::string& Name) {
+    KeepProcessOnOneProcessor();
+    for (const TScene& S : Scenes()) {
+        if (S.Name != Name) continue;
+        const std::vector<TResult> R =
+            Measure(S, {{&Formulas, 1}, {&Formulas, 1}}, 1, BuiltInGradients()[0]);
+        std::printf("%s %.9f\n", OneCpuLine, R[1].Times[0]);
+        return 0;
+    }
+    return 2; // no such scene
 }
 
 int Usage() {
@@ -287,10 +316,13 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string Only;
     int Threads = 0, Runs = 3;
+    bool OneCpu = false;
     for (int a = 1; a < argc; ++a) {
         const std::string Arg = argv[a];
         if (Arg == "--no-progress") {
             WithProgress = false;
+        } else if (Arg == OneCpuOption) {
+            OneCpu = true;
         } else if ((Arg == "--threads" || Arg == "--runs") && a + 1 < argc) {
             (Arg == "--threads" ? Threads : Runs) = std::atoi(argv[++a]);
         } else if (!Arg.empty() && Arg[0] != '-' && Only.empty()) {
@@ -300,9 +332,11 @@ int main(int argc, char** argv) {
         }
     }
     if (Threads < 0 || Runs < 1) return Usage();
-    std::printf("cores: %u, parallel threads: %d, runs per measurement: %d (median), "
-                "progress bar: %s\n",
-                std::thread::hardware_concurrency(), Threads, Runs, YesNo(WithProgress));
+    if (OneCpu) return OneCpuBaseline(Only);
+    std::printf("processors: %d allowed of %u, parallel threads: %d (0: one per allowed "
+                "processor), runs per measurement: %d (median), progress bar: %s\n",
+                AllowedProcessorCount(), std::thread::hardware_concurrency(), Threads, Runs,
+                YesNo(WithProgress));
     // Core cycles are not measured: no cycle counter is reachable in a virtual machine,
     // and a timed chain of additions read the clock wrong there.
     std::printf("time-stamp counter: %.2f GHz; per-iteration costs are in its ticks, at this "

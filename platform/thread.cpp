@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/fpu.h"
+#include "platform/spinWait.h"
 
 std::function<void()> WakeMainThread;
 std::function<void()> ThreadStartSeam;
@@ -174,9 +175,8 @@ void TThread::Synchronize(const std::function<void()>& Method) {
     Enqueue(&Call);
     // A busy user-interface thread answers within microseconds; polling briefly spares
     // the worker a sleep and a wake-up for each of its per-row calls.
-    for (int Spin = 0; Spin < 200 && !Call.Done.load(std::memory_order_acquire); ++Spin) {
-        std::this_thread::yield();
-    }
+    (void)SpinUntil([&] { return Call.Done.load(std::memory_order_acquire); },
+                    std::chrono::microseconds(100));
     TSyncQueue& Q = Queue();
     std::unique_lock Lock(Q.Mutex);
     Q.Finished.wait(Lock, [&] { return Call.Done.load(std::memory_order_relaxed); });

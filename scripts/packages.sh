@@ -1,6 +1,6 @@
 # Package lists shared by run.sh and test.sh.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev
-                fonts-liberation2 xdg-utils libx11-dev)
+                fonts-liberation2 xdg-utils libx11-dev libxcb1-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev locales)
 BUILD_PACKAGES+=(librsvg2-bin) # rsvg-convert renders the icon sizes from its drawing
 # Making the Debian package (scripts/build-deb.sh), and Debian's checks of it.

@@ -1,21 +1,17 @@
 #include "engine/parallel/parallelRows.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/parallel/rowPool.h"
+#include "platform/spinWait.h"
 
 namespace {
 // Scratch rows per helper: enough to keep the helpers busy while the worker waits for
 // the user-interface thread to show the progress, and to ride out slow rows.
 constexpr int SlotsPerHelper = 16;
-// About 20 microseconds of polling before the worker sleeps on a row.
-constexpr int SpinsBeforeSleep = 2000;
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
+// Polling before the worker sleeps on a row that a helper computes.
+constexpr std::chrono::microseconds SpinBeforeSleep{60};
 } // namespace
 
 TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helpers,
@@ -28,11 +24,11 @@ TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helper
       FPixels(new std::uint32_t[static_cast<std::size_t>(FSlotCount) *
                                 static_cast<std::size_t>(std::max(Job.Width, 0))]),
       FSlots(new TSlot[static_cast<std::size_t>(FSlotCount)]) {
-    TRowPool::Instance().Register(this);
+    TRowPool::Instance().Register(*this);
 }
 
 TParallelRows::~TParallelRows() {
-    TRowPool::Instance().Unregister(this);
+    TRowPool::Instance().Unregister(*this);
 }
 
 std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
@@ -53,29 +49,16 @@ bool TParallelRows::RowReady(std::int32_t I, TRow& Row) {
 TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
     TRow Row;
     if (RowReady(I, Row)) return Row;
-    bool Mine = false;
-    {
-        // Nobody has taken the row: the worker computes it itself rather than wait
-        // for a helper that may be busy elsewhere (or may not exist).
-        std::unique_lock Lock(TRowPool::Instance().Mutex, std::defer_lock);
-        LockBriefly(Lock);
-        if (FNext == I) {
-            ++FNext;
-            SlotOf(I).Abandon.store(false, std::memory_order_relaxed);
-            Mine = true;
-        }
-    }
-    if (Mine) {
+    // Nobody has taken the row: the worker computes it itself rather than wait for a
+    // helper that may be busy elsewhere (or may not exist).
+    if (TRowPool::Instance().TakeOwn(*this, I)) {
         Compute(I);
         return RowOf(I);
     }
     // A helper computes it; cheap rows follow each other within microseconds, so a
     // short spin saves the worker a sleep and a wake-up per row.
+    if (SpinUntil([&] { return RowReady(I, Row); }, SpinBeforeSleep)) return Row;
     TSlot& Slot = SlotOf(I);
-    for (int Spin = 0; Spin < SpinsBeforeSleep; ++Spin) {
-        if (RowReady(I, Row)) return Row;
-        CpuRelax();
-    }
     for (;;) {
         const std::int32_t Held = Slot.Row.load(std::memory_order_acquire);
         if (Held == I) return RowOf(I);
@@ -84,11 +67,7 @@ TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
 }
 
 void TParallelRows::Release(std::int32_t I) {
-    TRowPool& Pool = TRowPool::Instance();
-    std::unique_lock Lock(Pool.Mutex, std::defer_lock);
-    LockBriefly(Lock);
-    FReleased = I + 1;
-    if (CanTake()) Pool.RowsAvailable();
+    TRowPool::Instance().ReleaseBefore(*this, I + 1);
 }
 
 bool TParallelRows::CanTake() const {
@@ -109,15 +88,38 @@ void TParallelRows::Compute(std::int64_t Row) {
     TSlot& Slot = SlotOf(Row);
     const std::int32_t Stored =
         RenderRow(FJob, static_cast<std::uint32_t>(Row), PixelsOf(Row), &Slot.Abandon, &FStop);
-    if (Stored >= 0 && Stored < FJob.Width) NoteFault(Row);
+    if (Stored >= 0 && Stored < FJob.Width) TRowPool::Instance().NoteFault(*this, Row);
     Slot.Stored = Stored;
     Slot.Row.store(static_cast<std::int32_t>(Row), std::memory_order_release);
     Slot.Row.notify_all();
 }
 
+void TParallelRows::Finish(std::int64_t Row) {
+    TSlot& Slot = SlotOf(Row);
+    if (Slot.InProgress == Row) Slot.InProgress = -1;
+    --FHelping;
+}
+
+void TParallelRows::Close() {
+    FClosing = true;
+    for (std::int32_t k = 0; k < FSlotCount; ++k)
+        FSlots[static_cast<std::size_t>(k)].Abandon.store(true, std::memory_order_relaxed);
+}
+
+bool TParallelRows::TakeOwn(std::int64_t Row) {
+    if (FNext != Row) return false;
+    ++FNext;
+    // Once closed, the row is given up at its first pixel.
+    SlotOf(Row).Abandon.store(FClosing, std::memory_order_relaxed);
+    return true;
+}
+
+void TParallelRows::ReleaseBefore(std::int64_t Row) {
+    FReleased = Row;
+}
+
 // Rows after a faulting one are never shown: the helpers on them give them up at once.
 void TParallelRows::NoteFault(std::int64_t Row) {
-    std::lock_guard Lock(TRowPool::Instance().Mutex);
     if (Row >= FFaultRow) return;
     FFaultRow = Row;
     for (std::int32_t k = 0; k < FSlotCount; ++k) {

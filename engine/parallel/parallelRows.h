@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/parallel/rowSource.h"
 #include "engine/render/renderRow.h"
 
 // The rows of one render, computed ahead by the program's helper pool into a small ring
@@ -12,7 +13,7 @@
 // ring's length ahead of the row the worker waits for. A row nobody has taken yet when
 // the worker needs it is computed by the worker itself, so a render also ends without
 // any helper.
-class TParallelRows {
+class TParallelRows : private TRowSource {
   public:
     struct TRow {
         const std::uint32_t* Pixels;
@@ -38,21 +39,24 @@ class TParallelRows {
     void Release(std::int32_t I);
 
   private:
-    friend class TRowPool;
-
     struct alignas(64) TSlot {
         std::atomic<std::int32_t> Row{-1}; // the row the scratch row holds, once complete
         std::int32_t Stored = 0;
         std::atomic<bool> Abandon{false}; // the row in progress here is not wanted
-        std::int64_t InProgress = -1;     // the row being computed here (pool mutex)
+        std::int64_t InProgress = -1;     // the row a helper computes here
     };
 
-    // Under the pool's mutex: whether a helper may take a row now, and taking it.
-    bool CanTake() const;
-    std::int64_t Take();
-    // Computes a taken row and publishes it; ends holding no lock.
-    void Compute(std::int64_t Row);
-    void NoteFault(std::int64_t Row);
+    // The pool's side (under its lock, but Compute).
+    bool CanTake() const override;
+    std::int64_t Take() override;
+    void Compute(std::int64_t Row) override;
+    void Finish(std::int64_t Row) override;
+    bool Idle() const override { return FHelping == 0; }
+    void Close() override;
+    bool TakeOwn(std::int64_t Row) override;
+    void ReleaseBefore(std::int64_t Row) override;
+    void NoteFault(std::int64_t Row) override;
+
     TSlot& SlotOf(std::int64_t Row) { return FSlots[static_cast<std::size_t>(Row % FSlotCount)]; }
     std::uint32_t* PixelsOf(std::int64_t Row);
     TRow RowOf(std::int32_t I);
@@ -66,7 +70,7 @@ class TParallelRows {
     // ring first cost a noticeable part of a small render.
     std::unique_ptr<std::uint32_t[]> FPixels;
     std::unique_ptr<TSlot[]> FSlots;
-    // Hand-out state, under the pool's mutex.
+    // Hand-out state, under the pool's lock.
     std::int64_t FNext = 0;             // the next row nobody has taken
     std::int64_t FReleased = 0;         // rows below this have left the ring
     std::int64_t FFaultRow = INT64_MAX; // the first row known to fault

@@ -1,12 +1,23 @@
 #include "engine/parallel/rowPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
-#include "engine/parallel/parallelRows.h"
+#include "engine/parallel/helperCount.h"
 #include "platform/affinity.h"
 #include "platform/fpu.h"
+#include "platform/spinWait.h"
 #include "platform/thread.h"
+
+namespace {
+// Polling for the lock before sleeping on it.
+constexpr std::chrono::microseconds SpinBeforeSleep{30};
+// Polling for work before an idle helper sleeps: the worker hands rows back in bursts,
+// and waking a sleeping thread costs far more than the wait itself (most of a
+// millisecond for a handful of helpers on a virtual machine).
+constexpr std::chrono::microseconds IdleSpin{100};
+} // namespace
 
 TRowPool& TRowPool::Instance() {
     // Never destroyed: a render may still be registered when the process leaves main()
@@ -15,50 +26,103 @@ TRowPool& TRowPool::Instance() {
     return *Pool;
 }
 
-void TRowPool::Register(TParallelRows* Rows) {
+void TRowPool::Lock(std::unique_lock<std::mutex>& Held) {
+    if (!SpinUntil([&] { return Held.try_lock(); }, SpinBeforeSleep)) Held.lock();
+}
+
+bool TRowPool::RowsAvailable() {
+    FWorkCount.fetch_add(1, std::memory_order_relaxed);
+    return FSleeping > 0;
+}
+
+void TRowPool::WakeOne() {
+    FWorkCount.notify_one();
+}
+
+bool TRowPool::AnyWithRow() const {
+    return std::any_of(FRenders.begin(), FRenders.end(),
+                       [](const TRowSource* Rows) { return Rows->CanTake(); });
+}
+
+void TRowPool::WaitForWork(std::unique_lock<std::mutex>& Held) {
+    // A count taken under the lock: a change made after it ends the wait at once.
+    const std::uint32_t Seen = FWorkCount.load(std::memory_order_relaxed);
+    Held.unlock();
+    const bool Changed =
+        SpinUntil([&] { return FWorkCount.load(std::memory_order_relaxed) != Seen; }, IdleSpin);
+    Lock(Held);
+    if (Changed || FWorkCount.load(std::memory_order_relaxed) != Seen) return;
+    ++FSleeping;
+    Held.unlock();
+    FWorkCount.wait(Seen, std::memory_order_relaxed);
+    Lock(Held);
+    --FSleeping;
+}
+
+void TRowPool::Register(TRowSource& Rows) {
+    bool Wake = false;
     {
-        std::lock_guard Lock(Mutex);
+        std::lock_guard Held(FMutex);
         if (!FStarted) StartHelpers();
         // A render that joins takes the next turn.
         if (FNextRender > FRenders.size()) FNextRender = 0;
-        FRenders.insert(FRenders.begin() + static_cast<std::ptrdiff_t>(FNextRender), Rows);
-        FWorkCount.fetch_add(1, std::memory_order_relaxed);
+        FRenders.insert(FRenders.begin() + static_cast<std::ptrdiff_t>(FNextRender), &Rows);
+        Wake = RowsAvailable();
     }
-    // Outside the mutex, which every woken helper takes at once.
-    FWorkCount.notify_all();
+    // One helper: each helper that takes a row wakes the next while rows remain, so the
+    // wake-ups do not all fall on the render's worker.
+    if (Wake) WakeOne();
 }
 
-void TRowPool::Unregister(TParallelRows* Rows) {
-    std::unique_lock Lock(Mutex);
-    Rows->FClosing = true;
-    for (std::int32_t k = 0; k < Rows->FSlotCount; ++k)
-        Rows->FSlots[static_cast<std::size_t>(k)].Abandon.store(true, std::memory_order_relaxed);
-    const auto It = std::find(FRenders.begin(), FRenders.end(), Rows);
+void TRowPool::Unregister(TRowSource& Rows) {
+    std::unique_lock Held(FMutex);
+    Rows.Close();
+    const auto It = std::find(FRenders.begin(), FRenders.end(), &Rows);
     if (It != FRenders.end()) {
         const auto Index = static_cast<std::size_t>(It - FRenders.begin());
         FRenders.erase(It);
         if (FNextRender > Index) --FNextRender;
         if (FNextRender >= FRenders.size()) FNextRender = 0;
     }
-    FIdle.wait(Lock, [&] { return Rows->FHelping == 0; });
+    FIdle.wait(Held, [&] { return Rows.Idle(); });
+}
+
+bool TRowPool::TakeOwn(TRowSource& Rows, std::int64_t Row) {
+    std::unique_lock Held(FMutex, std::defer_lock);
+    Lock(Held);
+    return Rows.TakeOwn(Row);
+}
+
+void TRowPool::ReleaseBefore(TRowSource& Rows, std::int64_t Row) {
+    std::unique_lock Held(FMutex, std::defer_lock);
+    Lock(Held);
+    Rows.ReleaseBefore(Row);
+    const bool Wake = Rows.CanTake() && RowsAvailable();
+    Held.unlock();
+    if (Wake) WakeOne();
+}
+
+void TRowPool::NoteFault(TRowSource& Rows, std::int64_t Row) {
+    std::lock_guard Held(FMutex);
+    Rows.NoteFault(Row);
 }
 
 void TRowPool::StartHelpers() {
     FStarted = true;
     static const bool EndsAtExit = std::atexit(EndRowPool) == 0;
     (void)EndsAtExit;
-    const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
-    FHelpers.reserve(Cores);
-    for (unsigned k = 0; k < Cores; ++k) {
+    const int Count = PoolHelperCount();
+    FHelpers.reserve(static_cast<std::size_t>(Count));
+    for (int k = 0; k < Count; ++k) {
         try {
-            FHelpers.push_back(StartThread([this, k] { Help(k); }));
+            FHelpers.push_back(StartThread([this, k] { Help(static_cast<unsigned>(k)); }));
         } catch (...) {
             break; // fewer helpers; with none, every worker computes its own rows
         }
     }
 }
 
-TParallelRows* TRowPool::NextWithRow() {
+TRowSource* TRowPool::NextWithRow() {
     const std::size_t Count = FRenders.size();
     for (std::size_t k = 0; k < Count; ++k) {
         const std::size_t Index = (FNextRender + k) % Count;
@@ -73,31 +137,32 @@ TParallelRows* TRowPool::NextWithRow() {
 void TRowPool::Help(unsigned Index) {
     SetRenderFpuMode();
     KeepThreadOnProcessor(Index);
-    std::unique_lock Lock(Mutex);
+    std::unique_lock Held(FMutex);
     while (!FEnding) {
-        TParallelRows* Rows = NextWithRow();
+        TRowSource* Rows = NextWithRow();
         if (Rows == nullptr) {
-            // A count taken under the mutex: a change made after it ends the wait at once.
-            const std::uint32_t Seen = FWorkCount.load(std::memory_order_relaxed);
-            Lock.unlock();
-            FWorkCount.wait(Seen, std::memory_order_relaxed);
-            LockBriefly(Lock);
+            WaitForWork(Held);
             continue;
         }
         const std::int64_t Row = Rows->Take();
-        Lock.unlock();
+        const bool Wake = FSleeping > 0 && AnyWithRow() && RowsAvailable();
+        Held.unlock();
+        if (Wake) WakeOne();
         Rows->Compute(Row);
-        LockBriefly(Lock);
-        TParallelRows::TSlot& Slot = Rows->SlotOf(Row);
-        if (Slot.InProgress == Row) Slot.InProgress = -1;
-        if (--Rows->FHelping == 0 && Rows->FClosing) FIdle.notify_all();
+        Lock(Held);
+        Rows->Finish(Row);
+        if (Rows->Idle()) FIdle.notify_all();
     }
 }
 
 void TRowPool::End() {
     std::vector<std::thread> Ending;
     {
-        std::lock_guard Lock(Mutex);
+        std::lock_guard Held(FMutex);
+        // Nothing waits for a helper before every render has been told to stop: a helper
+        // may be inside a row that would take hours.
+        for (TRowSource* Rows : FRenders)
+            Rows->Close();
         FEnding = true;
         FWorkCount.fetch_add(1, std::memory_order_relaxed);
         Ending.swap(FHelpers);
@@ -105,24 +170,14 @@ void TRowPool::End() {
     FWorkCount.notify_all();
     for (std::thread& Helper : Ending)
         Helper.join();
-    std::lock_guard Lock(Mutex);
+    std::lock_guard Held(FMutex);
     FEnding = false;
     FStarted = false;
 }
 
 int TRowPool::HelperCount() {
-    std::lock_guard Lock(Mutex);
+    std::lock_guard Held(FMutex);
     return static_cast<int>(FHelpers.size());
-}
-
-void LockBriefly(std::unique_lock<std::mutex>& Lock) {
-    for (int Spin = 0; Spin < 1000; ++Spin) {
-        if (Lock.try_lock()) return;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
-    Lock.lock();
 }
 
 void EndRowPool() {

@@ -8,59 +8,72 @@
 #include <thread>
 #include <vector>
 
-class TParallelRows;
+#include "engine/parallel/rowSource.h"
 
 // The one set of helper threads that computes rows for every running render. Started
-// on first use with one helper per core (fewer if the system refuses threads), it takes
-// rows from the registered renders in turn, one row at a time, so that two renders
-// running together share the helpers fairly. It ends at program exit, before static
-// destruction, or earlier through EndRowPool.
+// on first use with one helper per processor the process may run on (see
+// PoolHelperCount; fewer if the system refuses threads), it takes rows from the
+// registered renders in turn, one row at a time, so that two renders running together
+// share the helpers fairly. It ends at program exit, before static destruction, or
+// earlier through EndRowPool.
 //
 // Each helper keeps to a processor of its own. Left to the scheduler, helpers woken
 // together were often queued behind one another on one processor for a whole time slice
 // (milliseconds, longer than a small render), while other processors stayed idle.
+//
+// One lock guards the pool and the hand-out state of every registered render: the pool
+// takes it for each call it makes on a TRowSource (but Compute), and nothing else
+// takes it.
 class TRowPool {
   public:
     static TRowPool& Instance();
 
     // Adds Rows to the renders served, starting the helpers if none run yet.
-    void Register(TParallelRows* Rows);
-    // Removes Rows and waits until no helper computes a row of it any more.
-    void Unregister(TParallelRows* Rows);
-    // Wakes a helper: Rows has a row to hand out (called with Mutex held).
-    void RowsAvailable() {
-        FWorkCount.fetch_add(1, std::memory_order_relaxed);
-        FWorkCount.notify_one();
-    }
+    void Register(TRowSource& Rows);
+    // Closes Rows, removes it and waits until no helper computes a row of it any more.
+    void Unregister(TRowSource& Rows);
 
-    // Ends every helper; a later Register starts a new set.
+    // The render's own side, each under the lock: TRowSource's member of that name.
+    bool TakeOwn(TRowSource& Rows, std::int64_t Row);
+    // Also wakes a helper when Rows then has a row to hand out.
+    void ReleaseBefore(TRowSource& Rows, std::int64_t Row);
+    void NoteFault(TRowSource& Rows, std::int64_t Row);
+
+    // Closes every registered render (their rows in progress are given up), then ends
+    // every helper; a later Register starts a new set.
     void End();
     // Helpers running now.
     int HelperCount();
-
-    // Guards the pool and the hand-out state of every registered render.
-    std::mutex Mutex;
 
   private:
     TRowPool() = default;
     void StartHelpers();
     void Help(unsigned Index);
-    TParallelRows* NextWithRow();
+    TRowSource* NextWithRow();
+    // Locks the mutex, spinning a little first: it is held for a few instructions at a
+    // time, and a thread that sleeps on it waits for a wake-up far longer than that.
+    void Lock(std::unique_lock<std::mutex>& Held);
+    // Under the lock: a render has a row to hand out. Returns whether a helper sleeps,
+    // to be woken with WakeOne once the lock is released.
+    bool RowsAvailable();
+    void WakeOne();
+    bool AnyWithRow() const;
+    // Under the lock on entry and return: waits until rows may have become available,
+    // polling briefly before it sleeps.
+    void WaitForWork(std::unique_lock<std::mutex>& Held);
 
-    // Counts the times rows became available (changed under Mutex); idle helpers sleep
-    // on it outside the mutex.
+    std::mutex FMutex;
+    // Counts the times rows became available (changed under the lock); idle helpers
+    // poll it, then sleep on it, outside the lock.
     std::atomic<std::uint32_t> FWorkCount{0};
+    int FSleeping = 0;             // helpers asleep on FWorkCount
     std::condition_variable FIdle; // a render's last helper has left it
-    std::vector<TParallelRows*> FRenders;
+    std::vector<TRowSource*> FRenders;
     std::size_t FNextRender = 0; // where the turn-taking continues
     std::vector<std::thread> FHelpers;
     bool FStarted = false;
     bool FEnding = false;
 };
 
-// Locks the pool's mutex, spinning a little first: it is held for a few instructions at a
-// time, and a thread that sleeps on it waits for a wake-up far longer than that.
-void LockBriefly(std::unique_lock<std::mutex>& Lock);
-
-// Ends the pool's helpers (at program exit, after every render has ended).
+// Ends the pool's helpers, as TRowPool::End (it also runs at exit).
 void EndRowPool();

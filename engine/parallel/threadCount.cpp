@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+
+#include "platform/affinity.h"
 
 namespace {
 std::atomic<int> ThreadCount{0};
@@ -20,6 +21,6 @@ int RenderThreadsFor(int Width, int Height) {
     // An empty row costs nothing and a single row cannot be shared.
     if (Width <= 0 || Height < 2) return 1;
     int Count = RenderThreadCount();
-    if (Count == 0) Count = static_cast<int>(std::thread::hardware_concurrency());
+    if (Count == 0) Count = AllowedProcessorCount();
     return std::clamp(Count, 1, Height);
 }

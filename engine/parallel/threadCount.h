@@ -1,7 +1,8 @@
 #pragma once
 
 // How many threads one render uses, the worker included: 0 (the default) means one per
-// core, 1 keeps the whole render on the worker. Read when a render starts.
+// processor the process may run on, 1 keeps the whole render on the worker. Read when a render
+// starts.
 void SetRenderThreadCount(int Count);
 int RenderThreadCount();
 

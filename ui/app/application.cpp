@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "engine/parallel/rowPool.h"
+#include "engine/parallel/endRendering.h"
 #include "platform/thread.h"
 #include "ui/about/frAbout.h"
 #include "ui/common/guarded.h"
@@ -31,7 +31,7 @@ void ShutdownProgram() {
     Form2 = nullptr;
     Form3 = nullptr;
     // No render runs any more: the helpers end before anything static is destroyed.
-    EndRowPool();
+    EndRendering();
 }
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}

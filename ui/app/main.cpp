@@ -6,6 +6,7 @@
 
 #include "ui/app/application.h"
 #include "ui/app/displayCheck.h"
+#include "ui/app/lostDisplay.h"
 #include "ui/main/frMain.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     }
     TApplication Application(argc, argv);
     Display.reset(); // the toolkit holds its own connection now
+    EndAtOnceWhenTheDisplayIsLost();
     // Every size the build rendered of the icon, for the window manager to choose from.
     QIcon WindowIcon;
     QDirIterator Sizes(QStringLiteral(":/hicolor"), {QStringLiteral("spiralux-tessen.png")},

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -14,10 +13,12 @@
 #include <vector>
 
 #include "bench/literalFormulas.h"
+#include "engine/parallel/helperCount.h"
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/rowPool.h"
 #include "engine/parallel/threadCount.h"
 #include "engine/render/frBuilder.h"
+#include "platform/processThreads.h"
 
 namespace {
 
@@ -269,14 +270,6 @@ TEST(RenderLifecycle, TwoRendersShareThePoolsHelpersInTurn) {
     EXPECT_EQ(StartedRows, Expected);
 }
 
-int ThreadsOfThisProcess() {
-    int Count = 0;
-    for ([[maybe_unused]] const auto& Entry :
-         std::filesystem::directory_iterator("/proc/self/task"))
-        ++Count;
-    return Count;
-}
-
 // Two renders at once, as a main render and a slideshow render: the second starts no
 // thread but its worker, and the process never holds more than the user-interface
 // thread, the two workers and one helper per core.
@@ -294,7 +287,7 @@ TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
         bool Done = false;
         TThread* Worker = nullptr;
     } Main, Slide;
-    const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int Cores = PoolHelperCount();
     int StartsBeforeSlide = 0;
     for (TRun* R : {&Main, &Slide}) {
         if (R == &Slide) {

@@ -1,0 +1,7 @@
+#include "engine/parallel/endRendering.h"
+
+#include "engine/parallel/rowPool.h"
+
+void EndRendering() {
+    EndRowPool();
+}

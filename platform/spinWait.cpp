@@ -1,0 +1,8 @@
+#include "platform/spinWait.h"
+
+#include "platform/affinity.h"
+
+bool SpinningHelps() {
+    static const bool Helps = AllowedProcessorCount() > 1;
+    return Helps;
+}
