@@ -295,8 +295,10 @@ TEST_F(FocusTest, TheBoxIsPointedOutOnceTheRealErrorBoxCloses) {
         QTest::keyClick(Shown, Qt::Key_Return);
     });
     Watch.start();
-    Form1->SpeedButton1->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(Form1->SpeedButton1, Qt::Key_Space);
+    // Enter in a box with a long number starts the render that stops at Edit3.
+    Form1->Edit1->clear();
+    TypeLong(Form1->Edit1, "-1.23456789005703552");
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
     EXPECT_EQ(Text, "'abc' is not a valid floating point value.");
     // The box is the window's focus, and has it once the window is active again (the
     // offscreen platform, unlike a desktop, does not give the activation back by itself).
@@ -304,6 +306,8 @@ TEST_F(FocusTest, TheBoxIsPointedOutOnceTheRealErrorBoxCloses) {
     ActivateWindow(Form1);
     EXPECT_EQ(QApplication::focusWidget(), Form1->Edit3);
     EXPECT_EQ(Form1->Edit3->selectedText(), "abc");
+    // The box left for the error box, and then for Edit3, shows the start of its number.
+    EXPECT_EQ(Form1->Edit1->cursorPosition(), 0);
     // Typing replaces the whole text.
     QTest::keyClicks(Form1->Edit3, QStringLiteral("-1"));
     EXPECT_EQ(Form1->Edit3->text(), "-1");
