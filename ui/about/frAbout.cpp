@@ -172,6 +172,9 @@ void TForm3::CreateControls() {
     Label8->setWordWrap(true);
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label8->setGeometry(8, 347, 305, 49);
+    // The label runs to the window's right edge; the text keeps the same 8 pixels from
+    // it as from the left edge, in line with the slideshow's frame above.
+    Label8->setContentsMargins(0, 0, 8, 0);
 
     Button1 = Named(new QPushButton(QStringLiteral("OK"), this), "Button1");
     Button1->setGeometry(109, 398, 105, 25);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/common/unreadableBox.h"
+
 class QWidget;
 
 // The application title: the caption of error boxes.
@@ -27,11 +29,15 @@ extern std::function<void(QWidget* Parent, const QString& Text)> ShowErrorBoxSea
 // box belongs to Parent, or to the active window when there is no Parent.
 void ShowErrorMessage(QWidget* Parent, const std::string& Message);
 
-// Runs an event handler; an error it raises is shown in the error box. Every event
-// handler that may raise runs through here.
+// Runs an event handler; an error it raises is shown in the error box, and a box that
+// could not be read is pointed out after it. Every event handler that may raise runs
+// through here.
 template <class F> void Guarded(QWidget* Parent, F&& Handler) {
     try {
         Handler();
+    } catch (const EUnreadableBox& Error) {
+        ShowErrorMessage(Parent, Error.what());
+        PointOutBox(Error.Box);
     } catch (const std::bad_alloc&) {
         ShowErrorMessage(Parent, "Out of memory");
     } catch (const std::exception& Error) {

@@ -14,10 +14,12 @@
 
 #include "platform/fpu.h"
 #include "platform/numbers.h"
-#include "ui/common/guarded.h"
 #include "ui/common/controlFactory.h"
-#include "ui/widgets/controls.h"
+#include "ui/common/guarded.h"
 #include "ui/common/placement.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/stripView.h"
+#include "ui/widgets/textContrast.h"
 
 TForm2* Form2 = nullptr;
 std::vector<TGrad> EditorGradients;
@@ -107,7 +109,7 @@ TForm2::~TForm2() {
 }
 
 void TForm2::CreateControls() {
-    ListBox1 = Named(new QListWidget(this), "ListBox1", QRect(5, 5, 356, 116));
+    ListBox1 = Named(new TStripView<QListWidget>(this), "ListBox1", QRect(5, 5, 356, 116));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setItemDelegate(new TOwnerDrawDelegate(
@@ -154,7 +156,6 @@ void TForm2::CreateControls() {
     Button6 = NewButton(this, "Button6", QRect(365, 220, 105, 25), "Cancel");
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-
 }
 
 void TForm2::ConnectHandlers() {
@@ -339,6 +340,10 @@ void TForm2::ListBox1Click(QObject*) {
 
 void TForm2::ShowSwatch(TColor Color) {
     Label4->setText(SwatchText(Color));
+    // Black or white, so that the text stays readable on every stop colour.
+    QPalette Text = Label4->palette();
+    Text.setColor(QPalette::WindowText, ReadableTextOn(QColorOf(Color)));
+    Label4->setPalette(Text);
     Shape1->BrushColor = QColorOf(Color);
     Shape1->PenColor = QColorOf(Color);
     Shape1->update();

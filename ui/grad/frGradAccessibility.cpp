@@ -13,6 +13,7 @@
 #include "ui/common/guarded.h"
 #include "ui/widgets/accessibleControls.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/showStartOnLeave.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ void TForm2::SetupAccessibility() {
     // The style draws a default button alike with and without focus.
     OutlineFocus(Form->Button5);
     FocusOnShow(Form, Form->ListBox1);
+    ShowStartOnLeave(Form->Edit1);
     NameArrowButtons(Form);
     MirrorToolTips(Form);
     Form->PaintBox2->setAccessibleDescription(

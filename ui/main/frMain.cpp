@@ -24,6 +24,7 @@
 #include "ui/common/picture.h"
 #include "ui/common/placement.h"
 #include "ui/common/seams.h"
+#include "ui/common/unreadableBox.h"
 #include "ui/main/renderTiming.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/glyphs.h"
@@ -225,22 +226,25 @@ namespace {
 // Reads the iteration limit; the routines take it unsigned, so a negative limit is
 // refused rather than passed on as a huge count.
 std::int32_t ReadIterations(const QLineEdit* Edit) {
-    const std::string Text = Edit->text().toStdString();
-    std::int32_t Iterations = StrToInt(Text);
-    if (Iterations < 0) throw EConvertError("'" + Text + "' is not a valid iteration count");
-    return Iterations;
+    return ReadBox(Edit, [](const std::string& Text) {
+        std::int32_t Iterations = StrToInt(Text);
+        if (Iterations < 0) throw EConvertError("'" + Text + "' is not a valid iteration count");
+        return Iterations;
+    });
 }
 
 long double ReadFloat(const QLineEdit* Edit) {
-    return StrToFloat(Edit->text().toStdString());
+    return ReadBox(Edit, StrToFloat);
 }
 
 } // namespace
 
 void TForm1::SpeedButton1Click(QObject*) {
     if (!SpeedButton1->isEnabled()) return;
-    SpeedButton1->setEnabled(false);
+    // Stop first: a focused Start then hands its focus straight to Stop, before Start,
+    // disabled, would pass it on to the next control.
     SpeedButton2->setEnabled(true);
+    SpeedButton1->setEnabled(false);
     try {
         DragOffset = QPoint(0, 0);
         const QSize Pixels = PaintBox1->PixelSize();

@@ -6,30 +6,34 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "ui/widgets/accessibleControls.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/showStartOnLeave.h"
 
 namespace {
 
 // Keeps the keyboard on the render control: a focused Start hands its focus to Stop as
 // a render begins, and a focused Stop hands it back to Start as the render ends, rather
-// than letting it fall to whatever follows the button that was disabled.
+// than letting it fall to whatever follows the button that was disabled. The hand-over
+// happens when the other button becomes enabled, which the window does before it
+// disables the focused one, so that no other control ever receives the focus between.
 class TRenderFocus : public QObject {
   public:
     TRenderFocus(QWidget* Start, QWidget* Stop)
         : QObject(Start), FStart(Start), FStop(Stop), FHolder(Start) {
+        Start->installEventFilter(this);
         Stop->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, &TRenderFocus::FocusChanged);
     }
 
-    bool eventFilter(QObject*, QEvent* Event) override {
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
         if (Event->type() != QEvent::EnabledChange) return false;
-        if (FStop->isEnabled() && FHolder == FStart)
-            Pass(FStop);
-        else if (!FStop->isEnabled() && FHolder == FStop && FStart->isEnabled())
-            Pass(FStart);
+        auto* Button = static_cast<QWidget*>(Watched);
+        QWidget* Other = Button == FStart ? FStop : FStart;
+        if (Button->isEnabled() && FHolder == Other) Pass(Button);
         return false;
     }
 
@@ -96,6 +100,13 @@ void TForm1::SetupAccessibility() {
     // The window opens with the keyboard on Start.
     Form->SpeedButton1->setFocus(Qt::OtherFocusReason);
     new TRenderFocus(Form->SpeedButton1, Form->SpeedButton2);
+    for (QLineEdit* Box :
+         {Form->Edit1, Form->Edit2, Form->Edit3, Form->Edit4, Form->Edit7, Form->Edit8})
+        ShowStartOnLeave(Box);
+    // Ctrl+Q closes the window as its close button does, which ends the program. The
+    // shortcut belongs to this window alone: in the modal windows it does nothing.
+    auto* Quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), Form);
+    QObject::connect(Quit, &QShortcut::activated, Form, &QWidget::close);
     NameArrowButtons(Form);
     MirrorToolTips(Form);
 }

@@ -43,7 +43,7 @@ const char* const PictureHint = "Wheel: zoom in or out at the pointer\n"
                                 "    (Shift: keep the proportions, Ctrl at the release: zoom out)\n"
                                 "Alt+Left, Alt+Right, mouse back and forward buttons: the views "
                                 "before and after\n"
-                                "After a click on the picture: arrow keys pan, + and - zoom,\n"
+                                "With the picture focused (Tab): arrow keys pan, + and - zoom,\n"
                                 "    Backspace goes back";
 
 } // namespace

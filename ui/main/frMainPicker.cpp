@@ -13,6 +13,7 @@
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/stripView.h"
 
 namespace {
 
@@ -40,20 +41,6 @@ class TComboFacePainter : public QObject {
   private:
     QComboBox* FBox;
     TForm1* FForm;
-};
-
-// The drop-down list of strips. A strip fills its item from the left edge to the right
-// edge inclusive, one column more than the item is wide; each item is given one column
-// less than the list's width, so that the strip's last column (t = 1) is the list's
-// last visible column rather than one clipped beyond it.
-class TStripListView : public QListView {
-  public:
-    using QListView::QListView;
-    QRect visualRect(const QModelIndex& Index) const override {
-        QRect Item = QListView::visualRect(Index);
-        if (Item.width() > 1) Item.setWidth(Item.width() - 1);
-        return Item;
-    }
 };
 
 // Copies of every gradient of From, entry by entry in index order.
@@ -93,7 +80,7 @@ void RunEditor(QComboBox* Picker, int First) {
 } // namespace
 
 void TForm1::SetupGradientPicker() {
-    ComboBox1->setView(new TStripListView);
+    ComboBox1->setView(new TStripView<QListView>);
     ComboBox1->setItemDelegate(new TOwnerDrawDelegate(
         ComboBox1, 16, [this](QPainter& Canvas, int Index, const QRect& Rect) {
             ComboBox1DrawItem(Canvas, Index, Rect);

@@ -4,10 +4,11 @@
 
 #include "platform/numbers.h"
 #include "ui/common/controlFactory.h"
+#include "ui/common/unreadableBox.h"
 #include "ui/main/frMain.h"
 
 long double ReadBound(const QLineEdit* Edit) {
-    return StrToFloat(Edit->text().toStdString());
+    return ReadBox(Edit, StrToFloat);
 }
 
 void WriteBound(QLineEdit* Edit, long double Value) {
