@@ -7,6 +7,7 @@
 #include "platform/affinity.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
+#include "platform/threadBudget.h"
 
 TRowPool& TRowPool::Instance() {
     // Never destroyed: a render may still be registered when the process leaves main()
@@ -47,7 +48,8 @@ void TRowPool::StartHelpers() {
     FStarted = true;
     static const bool EndsAtExit = std::atexit(EndRowPool) == 0;
     (void)EndsAtExit;
-    const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned Cores = std::min(std::max(1u, std::thread::hardware_concurrency()),
+                                    HelperThreadBudget()); // room for the toolkit's threads
     FHelpers.reserve(Cores);
     for (unsigned k = 0; k < Cores; ++k) {
         try {
