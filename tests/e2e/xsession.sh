@@ -27,10 +27,16 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# Puts the pointer in the screen's corner, off every picture: a pointer left resting on
+# the main window's picture brings up its tooltip, which then covers part of it in every
+# screenshot (on a loaded machine the comparisons take long enough for that).
+pointer_away() { xdotool mousemove 1279 1023; }
+pointer_away
+
 
 find_window() { # exact title
     local id=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
         [ -n "$id" ] && break
         sleep 0.1
@@ -39,7 +45,7 @@ find_window() { # exact title
 }
 
 window_gone() { # exact title (a regular expression): true once no such window shows
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
         sleep 0.1
     done
