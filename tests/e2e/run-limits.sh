@@ -26,14 +26,15 @@ window_or_end() { # pid
 }
 answers() { "$ping_window" "$1" 10000 || fail "$2: the window does not answer the ping"; }
 threads_of() { awk '/^Threads:/ { print $2 }' "/proc/$1/status"; }
-# Closes the window as a window manager does; the process must end within 10 s.
-close_and_wait() { # window pid what
+# Closes the window as a window manager does; the program's process must end within
+# 10 s, and the child that started it (the program itself, or sudo) with status 0.
+close_and_wait() { # window pid child what
     "$close_window" "$1"
     for _ in $(seq 100); do kill -0 "$2" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$2" 2>/dev/null && fail "$3: the process did not end when its window closed"
+    kill -0 "$2" 2>/dev/null && fail "$4: the process did not end when its window closed"
     local status=0
-    wait "$2" || status=$?
-    [ "$status" -eq 0 ] || fail "$3: exit status $status after the close"
+    wait "$3" || status=$?
+    [ "$status" -eq 0 ] || fail "$4: exit status $status after the close"
 }
 
 # The iteration box and Start, as in run-e2e.sh.
@@ -46,26 +47,38 @@ start_slow_render() { # window
     xdotool mousemove $((X + side + 5 + 10 + 33)) $((Y + 5 + 15 + 11 + 10)) click 1
 }
 
-# A user limited in threads.
+# A user limited in threads (made and removed through sudo when not run as root).
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo -n"
 user=spiralux-e2e-$$
-useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-trap 'cleanup; userdel "$user" 2>/dev/null || true' EXIT
+# Another program may hold the user database's lock for a moment.
+for attempt in $(seq 50); do
+    $sudo useradd --system --no-create-home --shell /usr/sbin/nologin "$user" && break
+    [ "$attempt" -lt 50 ] || fail "cannot create the user $user"
+    sleep 0.2
+done
+trap 'cleanup; $sudo userdel "$user" 2>/dev/null || true' EXIT
 home=$(mktemp -d)
-chown "$user" "$home"
-chmod 700 "$home"
+$sudo chown "$user" "$home"
+$sudo chmod 700 "$home"
 for limit in 10 16; do
     what="threads limited to $limit"
-    prlimit --nproc=$limit setpriv --reuid="$user" --regid="$user" --clear-groups \
+    # The shell that becomes the program notes its process id first.
+    rm -f "$work/nproc.pid"
+    $sudo sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/nproc.pid" \
+        prlimit --nproc=$limit setpriv --reuid="$user" --regid="$user" --clear-groups \
         env HOME="$home" XDG_RUNTIME_DIR="$home" "$program" >"$work/nproc.log" 2>&1 &
-    pid=$!
-    pids+=($pid)
+    child=$!
+    pids+=($child)
+    for _ in $(seq 100); do [ -s "$work/nproc.pid" ] && break; sleep 0.1; done
+    pid=$(cat "$work/nproc.pid")
     main=$(window_or_end $pid)
     [ -n "$main" ] || fail "$what: the program ended: $(cat "$work/nproc.log")"
     answers "$main" "$what, before Start"
     start_slow_render "$main"
     answers "$main" "$what, during a render"
     echo "limits: $what: the window answers before and during a render with $(threads_of $pid) threads"
-    close_and_wait "$main" $pid "$what"
+    close_and_wait "$main" $pid $child "$what"
 done
 echo "limits: under a thread limit the window answers and a close ends the program"
 
@@ -87,7 +100,7 @@ for megabytes in 100 200 300; do
     fi
     answers "$main" "$what"
     echo "limits: $what: the window answers with $(threads_of $pid) threads"
-    close_and_wait "$main" $pid "$what"
+    close_and_wait "$main" $pid $pid "$what"
 done
 
 # A Wayland socket that leads nowhere, with a real X server beside it.
@@ -97,6 +110,6 @@ pids+=($pid)
 main=$(window_or_end $pid)
 [ -n "$main" ] || fail "with a stray WAYLAND_DISPLAY: the program ended: $(cat "$work/wayland.log")"
 answers "$main" "with a stray WAYLAND_DISPLAY"
-close_and_wait "$main" $pid "with a stray WAYLAND_DISPLAY"
+close_and_wait "$main" $pid $pid "with a stray WAYLAND_DISPLAY"
 echo "limits: a stray WAYLAND_DISPLAY leaves the program on the X server"
 echo "limits: PASS"
