@@ -27,9 +27,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# Puts the pointer in the screen's corner, off every picture: a pointer left resting on
-# the main window's picture brings up its tooltip, which then covers part of it in every
-# screenshot (on a loaded machine the comparisons take long enough for that).
+# Puts the pointer in the screen's corner, off every picture: the server starts it in
+# the middle of the screen, over the main window's picture, and a pointer resting there
+# may bring up the picture's tooltip over the part the screenshots compare.
 pointer_away() { xdotool mousemove 1279 1023; }
 pointer_away
 
