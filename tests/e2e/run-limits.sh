@@ -3,8 +3,9 @@
 # user's threads (a throw-away user: the limit does not bind root) its window answers
 # the window manager's ping before and during a render, and a close ends it. Under a
 # small address space it either runs with a window that answers, or ends within
-# seconds with a line of its own, never an abort or a crash. A WAYLAND_DISPLAY that
-# leads nowhere does not keep it from the X server.
+# seconds with a line of its own, never an abort or a crash; where it runs, it answers
+# during a render too. A WAYLAND_DISPLAY that leads nowhere does not keep it from the
+# X server.
 # Usage: run-limits.sh PROGRAM TOOLS-DIR
 set -euo pipefail
 program=$1
@@ -98,8 +99,10 @@ for megabytes in 100 200 300; do
         echo "limits: $what: ends with status $status: $(grep '^spiralux-tessen: ' "$work/memory.log")"
         continue
     fi
-    answers "$main" "$what"
-    echo "limits: $what: the window answers with $(threads_of $pid) threads"
+    answers "$main" "$what, before Start"
+    start_slow_render "$main"
+    answers "$main" "$what, during a render"
+    echo "limits: $what: the window answers before and during a render with $(threads_of $pid) threads"
     close_and_wait "$main" $pid $pid "$what"
 done
 
