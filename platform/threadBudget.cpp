@@ -1,6 +1,7 @@
 #include "platform/threadBudget.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ constexpr long ToolkitThreads = 2;
 // fonts, pictures and threads): about 60 MiB measured, with a margin.
 constexpr long ToolkitAddressSpace = 72 * MiB;
 // Address space kept free for the pictures and the toolkit's own growth.
-constexpr long SpareAddressSpace = 32 * MiB;
+constexpr long SpareAddressSpace = 64 * MiB;
 
 // The threads of one process when its real user is Uid, else 0.
 long ThreadsOf(const char* Pid, uid_t Uid) {
@@ -122,6 +123,9 @@ unsigned HelperThreadBudget() {
 
 std::string StartProblem() {
     const long Space = AddressSpaceLeft();
+    // Under an address-space limit the C library's allocator keeps to two arenas: each
+    // further one would take 64 MiB of the space the threads' stacks need.
+    if (Space >= 0) mallopt(M_ARENA_MAX, 2);
     if (Space >= 0 && Space < ToolkitAddressSpace)
         return "spiralux-tessen: not enough memory to start";
     const long Users = UserThreadsLeft();

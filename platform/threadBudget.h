@@ -24,4 +24,6 @@ unsigned HelperThreadBudget();
 
 // Empty when the program can start; otherwise one line for the user saying why not:
 // too few threads left for its user, or too little address space for the toolkit.
+// Called first thing at start-up: under an address-space limit it also keeps the
+// memory allocator from reserving space for an arena per thread.
 std::string StartProblem();

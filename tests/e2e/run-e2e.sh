@@ -17,7 +17,7 @@ program_pid=$!
 pids+=($program_pid)
 
 main=$(find_window "Spiralux Tessen 1.0")
-[ -n "$main" ] || fail "no window titled 'Spiralux Tessen 1.0'"
+[ -n "$main" ] || fail "no window titled 'Spiralux Tessen 1.0' ($(program_state $program_pid "$work/program.log"))"
 [ "$(xdotool getwindowname "$main")" = "Spiralux Tessen 1.0" ] || fail "wrong title"
 eval "$(xdotool getwindowgeometry --shell "$main")" # X, Y, WIDTH, HEIGHT
 echo "e2e: main window at $X,$Y size ${WIDTH}x$HEIGHT"
@@ -186,7 +186,8 @@ QT_SCALE_FACTOR=2 "$program" >"$work/program-scaled.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
 main=$(find_window "Spiralux Tessen 1.0")
-[ -n "$main" ] || fail "at scale 2: no window titled 'Spiralux Tessen 1.0'"
+[ -n "$main" ] ||
+    fail "at scale 2: no window titled 'Spiralux Tessen 1.0' ($(program_state $program_pid "$work/program-scaled.log"))"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "e2e: at scale 2 the main window is at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||

@@ -19,9 +19,11 @@ fail() {
     exit 1
 }
 
-# A free display, chosen by the server itself.
+# A free display, chosen by the server itself. It never resets: a server whose last
+# client leaves (a program that ends, one xdotool call) otherwise resets itself and may
+# refuse the next program's connection meanwhile.
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -42,6 +44,11 @@ find_window() { # exact title
         sleep 0.1
     done
     echo "$id"
+}
+
+program_state() { # pid log: whether the program still runs, and what it wrote
+    if kill -0 "$1" 2>/dev/null; then printf 'still running'; else printf 'ended'; fi
+    printf '; its output: %s' "$(head -c 2000 "$2" | tr '\n' '|')"
 }
 
 window_gone() { # exact title (a regular expression): true once no such window shows

@@ -61,9 +61,9 @@ TEST_F(ThreadBudgetTest, TooLittleAddressSpaceIsNamed) {
 TEST_F(ThreadBudgetTest, AddressSpaceCountsInThreadStacks) {
     EXPECT_EXIT(
         {
-            // Room for the spare 32 MiB and five and a half stacks of 8 MiB.
+            // Room for the spare 64 MiB and five and a half stacks of 8 MiB.
             SetSoftLimit(RLIMIT_STACK, 8 << 20);
-            const long Room = (32L << 20) + 5 * (8L << 20) + (4L << 20) + 5 * 4096;
+            const long Room = (64L << 20) + 5 * (8L << 20) + (4L << 20) + 5 * 4096;
             SetSoftLimit(RLIMIT_AS, static_cast<rlim_t>(AddressSpaceInUse() + Room));
             const TThreadBudget Budget = ThreadBudget();
             std::fprintf(stderr, "[%d %ld %u]\n", Budget.Limited, Budget.Left,
