@@ -18,6 +18,8 @@ foreach(source resources/spiralux-tessen.1 packaging/changelog)
     list(APPEND GZIP_FILES ${GZIP_DIR}/${name}.gz)
 endforeach()
 add_custom_target(spiralux-tessen-docs ALL DEPENDS ${GZIP_FILES})
+# Installing needs them even when only the program was built.
+add_dependencies(spiralux-tessen spiralux-tessen-docs)
 install(FILES ${GZIP_DIR}/spiralux-tessen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/copyright ${GZIP_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/spiralux-tessen)

@@ -15,5 +15,6 @@ umask 022
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSPIRALUX_BUILD_TESTS=OFF -DSPIRALUX_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" "$@" >/dev/null
-cmake --build "$dir"
+# Only the program's target: it brings along everything the package installs.
+cmake --build "$dir" --target spiralux-tessen
 (cd "$dir" && cpack -G DEB)

@@ -16,5 +16,15 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another apt (one started at boot, say) may hold the package locks: wait for them, up
+# to ten minutes. apt-get install waits by itself; update does not, and is tried again.
+lock=(-o DPkg::Lock::Timeout=600)
+for attempt in $(seq 120); do
+    if out=$($sudo apt-get "${lock[@]}" update -qq 2>&1); then break; fi
+    if [[ "$out" != *"Could not get lock"* ]] || [ "$attempt" -eq 120 ]; then
+        printf '%s\n' "$out" >&2
+        exit 1
+    fi
+    sleep 5
+done
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -17,7 +17,7 @@ program_pid=$!
 pids+=($program_pid)
 
 main=$(find_window "Spiralux Tessen 1.0")
-[ -n "$main" ] || fail "no window titled 'Spiralux Tessen 1.0'"
+[ -n "$main" ] || fail "no window titled 'Spiralux Tessen 1.0' ($(program_state $program_pid "$work/program.log"))"
 [ "$(xdotool getwindowname "$main")" = "Spiralux Tessen 1.0" ] || fail "wrong title"
 eval "$(xdotool getwindowgeometry --shell "$main")" # X, Y, WIDTH, HEIGHT
 echo "e2e: main window at $X,$Y size ${WIDTH}x$HEIGHT"
@@ -106,6 +106,7 @@ echo "e2e: Start renders again after Stop"
 xdotool mousemove $((paint_x + 100)) $((paint_y + 50)) mousedown 1 \
     mousemove $((paint_x + 150)) $((paint_y + 100)) mousemove $((paint_x + 200)) $((paint_y + 150)) \
     mouseup 1
+pointer_away
 # The boxes then hold the rectangle's view, as the program writes it.
 zoomed_view="-1.17695473251029 -0.353909465020576 -1.54022988505747 -0.620689655172414"
 "$reference" "$paint_w" "$paint_h" 0 0 100 $zoomed_view >"$work/zoomed.ppm"
@@ -120,6 +121,7 @@ editor=$(find_window "Gradient Nimbrel")
 eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
 xdotool mousemove $((EX + 255 + 53)) $((EY + 190 + 12)) click 1
 xdotool mousemove $((EX + 365 + 52)) $((EY + 190 + 12)) click 1
+pointer_away
 window_gone "Gradient Nimbrel" || fail "OK did not close the editor"
 click_at $start_button
 edited="0:000000,0.25:00007F,0.5:0000FF,0.99:00FFFF,1:000000"
@@ -149,6 +151,7 @@ for _ in $(seq 100); do
 done
 [ "$changes" -ge 3 ] || fail "the About slideshow showed no changing pictures"
 xdotool mousemove $((AX + 109 + 52)) $((AY + 398 + 12)) click 1
+pointer_away
 window_gone "About\.\.\." || fail "OK did not close About"
 type_into $iterations_box 60
 click_at $start_button
@@ -160,8 +163,7 @@ echo "e2e: About plays its slideshow, closes, and the main window renders on"
 # the view the wheel test of the ui suite names for a 486 x 435 picture.
 [ "${paint_w}x$paint_h" = "486x435" ] || fail "the paint area is ${paint_w}x$paint_h, not 486x435"
 xdotool mousemove $((paint_x + 150)) $((paint_y + 100)) click 4
-# Off the picture, so that its tooltip never covers it.
-xdotool mousemove 1200 1000
+pointer_away
 wheeled_view="-1.13461701298921 -0.448745956747786 -1.50499845862509 -0.738714933720879"
 "$reference" "$paint_w" "$paint_h" 0 "$edited" 60 $wheeled_view >"$work/wheeled.ppm"
 wait_for_picture "$work/wheeled.ppm" "$paint_h" "render after a wheel notch"
@@ -184,7 +186,8 @@ QT_SCALE_FACTOR=2 "$program" >"$work/program-scaled.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
 main=$(find_window "Spiralux Tessen 1.0")
-[ -n "$main" ] || fail "at scale 2: no window titled 'Spiralux Tessen 1.0'"
+[ -n "$main" ] ||
+    fail "at scale 2: no window titled 'Spiralux Tessen 1.0' ($(program_state $program_pid "$work/program-scaled.log"))"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "e2e: at scale 2 the main window is at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program where no display can be reached: it must say so in one line that
-# names the xvfb-run way, and exit with status 1, rather than abort in the toolkit.
+# names the xvfb-run way, and exit with status 1, rather than abort in the toolkit. The
+# same holds with the X11 platform asked for by name, and with a WAYLAND_DISPLAY that
+# leads to no compositor.
 # Usage: run-nodisplay.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -27,4 +29,23 @@ for n in $(seq 990 999); do
 done
 [ -n "$free" ] || fail "no unused display number"
 check "DISPLAY without a server" DISPLAY=":$free"
+check "QT_QPA_PLATFORM=xcb, DISPLAY unset" -u DISPLAY QT_QPA_PLATFORM=xcb
+check "QT_QPA_PLATFORM=xcb:nograb, DISPLAY unset" -u DISPLAY QT_QPA_PLATFORM=xcb:nograb
+check "QT_QPA_PLATFORM=xcb, DISPLAY without a server" DISPLAY=":$free" QT_QPA_PLATFORM=xcb
+
+# Wayland sockets that lead nowhere: a name with no socket, a path with no socket, and a
+# file left where a socket was.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+touch "$runtime/wayland-stale"
+for wayland in wayland-spiralux-none /nonexistent/wayland-0 wayland-stale; do
+    check "WAYLAND_DISPLAY=$wayland, DISPLAY unset" -u DISPLAY XDG_RUNTIME_DIR="$runtime" \
+        WAYLAND_DISPLAY="$wayland"
+done
+check "WAYLAND_DISPLAY=wayland-stale, DISPLAY without a server" DISPLAY=":$free" \
+    XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-stale
+check "WAYLAND_DISPLAY and no XDG_RUNTIME_DIR, DISPLAY unset" -u DISPLAY -u XDG_RUNTIME_DIR \
+    WAYLAND_DISPLAY=wayland-0
+check "QT_QPA_PLATFORM=wayland;xcb, neither reachable" DISPLAY=":$free" \
+    XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-stale "QT_QPA_PLATFORM=wayland;xcb"
 echo "PASS"

@@ -19,18 +19,26 @@ fail() {
     exit 1
 }
 
-# A free display, chosen by the server itself.
+# A free display, chosen by the server itself. It never resets: a server whose last
+# client leaves (a program that ends, one xdotool call) otherwise resets itself and may
+# refuse the next program's connection meanwhile.
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# Puts the pointer in the screen's corner, off every picture: the server starts it in
+# the middle of the screen, over the main window's picture, and a pointer resting there
+# may bring up the picture's tooltip over the part the screenshots compare.
+pointer_away() { xdotool mousemove 1279 1023; }
+pointer_away
+
 
 find_window() { # exact title
     local id=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
         [ -n "$id" ] && break
         sleep 0.1
@@ -38,8 +46,13 @@ find_window() { # exact title
     echo "$id"
 }
 
+program_state() { # pid log: whether the program still runs, and what it wrote
+    if kill -0 "$1" 2>/dev/null; then printf 'still running'; else printf 'ended'; fi
+    printf '; its output: %s' "$(head -c 2000 "$2" | tr '\n' '|')"
+}
+
 window_gone() { # exact title (a regular expression): true once no such window shows
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
         sleep 0.1
     done

@@ -7,11 +7,15 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale.h>
 #include <string>
 #include <vector>
+
+#include "tests/support/commaLocale.h"
 
 namespace {
 
@@ -336,15 +340,8 @@ TEST_F(NumbersTest, ConversionsLeaveFloatingPointFlagsAlone) {
 // The windowing toolkit installs the user's locale process-wide; a comma there must not
 // change what the conversions read and write.
 TEST_F(NumbersTest, ProcessLocaleDoesNotMatter) {
-    std::string Found;
-    for (const char* Name : {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
-        if (locale_t Probe = newlocale(LC_NUMERIC_MASK, Name, locale_t(0))) {
-            freelocale(Probe);
-            Found = Name;
-            break;
-        }
-    }
-    if (Found.empty()) GTEST_SKIP() << "no locale with a comma separator is installed";
+    const std::string Found = CommaLocale();
+    ASSERT_FALSE(Found.empty()) << "no locale with a comma separator (install locales)";
 
     const std::string Previous = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, Found.c_str());
@@ -355,6 +352,35 @@ TEST_F(NumbersTest, ProcessLocaleDoesNotMatter) {
     EXPECT_EQ(FormatFixed2(74.5L), "74.50");
     EXPECT_EQ(uselocale(locale_t(0)), ThreadLocale);
     std::setlocale(LC_NUMERIC, Previous.c_str());
+}
+
+// Without a separator set by hand, a fresh process takes the one of its environment's
+// numeric locale: LC_NUMERIC, or LC_ALL over everything.
+TEST(NumbersFromTheEnvironment, FreshProcessReadsAndWritesTheLocalesSeparator) {
+    const std::string Comma = CommaLocale();
+    ASSERT_FALSE(Comma.empty()) << "no locale with a comma separator (install locales)";
+    // The child is a new run of this program, not a copy of this one: nothing in it
+    // has asked for the separator yet.
+    const std::string Style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* Variable : {"LC_ALL", "LC_NUMERIC"}) {
+        SCOPED_TRACE(Variable);
+        for (const char* Other : {"LC_ALL", "LC_NUMERIC", "LANG"})
+            unsetenv(Other);
+        setenv(Variable, Comma.c_str(), 1);
+        EXPECT_EXIT(
+            {
+                std::fprintf(stderr, "separator '%s', 0,25 reads as %s, writes %s and %s\n",
+                             DecimalSeparator().c_str(),
+                             StrToFloat("0,25") == 0.25L ? "0.25" : "something else",
+                             FormatFixed2(74.5L).c_str(), FormatCoordinate(-2.5E-7L).c_str());
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0),
+            "separator ',', 0,25 reads as 0.25, writes 74,50 and -2,5E-7");
+        unsetenv(Variable);
+    }
+    GTEST_FLAG_SET(death_test_style, Style);
 }
 
 } // namespace

@@ -1,34 +1,58 @@
 #include <QDirIterator>
 #include <QIcon>
+#include <QThreadPool>
 
 #include <iostream>
 #include <memory>
+#include <new>
 
+#include "platform/threadBudget.h"
 #include "ui/app/application.h"
 #include "ui/app/displayCheck.h"
 #include "ui/app/lostDisplay.h"
 #include "ui/main/frMain.h"
 
-int main(int argc, char** argv) {
-    auto Display = std::make_unique<TDisplayCheck>();
-    if (!Display->Available()) {
-        std::cerr << Display->Problem() << '\n';
-        return 1;
-    }
-    TApplication Application(argc, argv);
-    Display.reset(); // the toolkit holds its own connection now
-    EndAtOnceWhenTheDisplayIsLost();
-    // Every size the build rendered of the icon, for the window manager to choose from.
+namespace {
+
+// Every size the build rendered of the icon, for the window manager to choose from.
+void SetWindowIcon() {
     QIcon WindowIcon;
     QDirIterator Sizes(QStringLiteral(":/hicolor"), {QStringLiteral("spiralux-tessen.png")},
                        QDir::Files, QDirIterator::Subdirectories);
     while (Sizes.hasNext())
         WindowIcon.addFile(Sizes.next());
     QApplication::setWindowIcon(WindowIcon);
-    QGuiApplication::setDesktopFileName(QStringLiteral("spiralux-tessen"));
-    StartProgram();
-    Form1->show();
-    const int Result = Application.exec();
-    ShutdownProgram();
-    return Result;
+}
+
+int Fail(const std::string& Line) {
+    std::cerr << Line << '\n';
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string Problem = StartProblem();
+    if (!Problem.empty()) return Fail(Problem);
+    try {
+        auto Display = std::make_unique<TDisplayCheck>();
+        if (!Display->Available()) return Fail(Display->Problem());
+        TApplication Application(argc, argv);
+        Display.reset(); // the toolkit holds its own connection now
+        EndAtOnceWhenTheDisplayIsLost();
+        // Where threads are scarce the toolkit's pool keeps to a few of them.
+        if (const int Pool = ToolkitPoolThreads(); Pool > 0)
+            QThreadPool::globalInstance()->setMaxThreadCount(Pool);
+        SetWindowIcon();
+        QGuiApplication::setDesktopFileName(QStringLiteral("spiralux-tessen"));
+        StartProgram();
+        Form1->show();
+        const int Result = Application.exec();
+        ShutdownProgram();
+        return Result;
+    } catch (const std::bad_alloc&) {
+        // Only start-up gets here: once the event loop runs, the application's own
+        // handler reports the failure in an error box.
+        return Fail("spiralux-tessen: not enough memory to start");
+    }
 }

@@ -175,6 +175,18 @@ const TOutside Outside[] = {
 INSTANTIATE_TEST_SUITE_P(Table, OutsideCase, testing::ValuesIn(Outside),
                          [](const testing::TestParamInfo<TOutside>& I) { return I.param.Name; });
 
+// A NaN lies in no segment: both samplers give the first stop's colour, on a gradient
+// whose two ends differ so that the last stop's would show.
+TEST(Gradient, NaNGivesTheFirstStopsColour) {
+    const TGrad G = {{0.0L, 0.5L, 1.0L}, {0x0000FF, 0x00FF00, 0xFF0000}};
+    for (const long double T : {NaN, -NaN}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(GradColor(G, T), 0x0000FFu);
+        EXPECT_EQ(GradPixel(G, T), PixelOf(0x0000FF));
+        EXPECT_EQ(std::fetestexcept(FpuFaultFlags), 0);
+    }
+}
+
 TEST(Gradient, ZeroWidthSegmentGivesOneOfItsStops) {
     const TGrad G = {{0.0L, 0.0L, 1.0L}, {0x0000FF, 0x00FF00, 0xFF0000}};
     const TColor Color = GradColor(G, 0.0L);

@@ -554,12 +554,15 @@ TEST_F(AboutTest, AboutButtonRunsTheSlideshowWhileTheWindowIsOpen) {
         EXPECT_EQ(QApplication::activeModalWidget(), Form3);
         EXPECT_EQ(Form3->frameGeometry().center(), Form1->frameGeometry().center());
         EXPECT_TRUE(Form3->Timer1->isActive());
-        // The first tick starts a new sequence.
-        EXPECT_TRUE(WaitUntil([] { return SlideFrame == 0; }));
-        EXPECT_EQ(SlideIterations, 100);
-        // The picture arrives, slides and is put in place; the next one is awaited.
+        // The first tick starts a new sequence, whose first picture arrives, slides and is
+        // put in place. (Its render may end within the very wait that saw it start, so
+        // the sequence is judged once the picture is in place: frame 0, rendered with
+        // 100 iterations, the next frame to get 20 more.)
         EXPECT_TRUE(WaitUntil([] { return !Form3->Image1->pixmap().isNull(); }));
-        EXPECT_TRUE(Form3->Timer1->isActive());
+        EXPECT_EQ(SlideFrame, 0);
+        EXPECT_EQ(SlideIterations, 120);
+        // The next picture is awaited: the next tick renders frame 1.
+        EXPECT_TRUE(WaitUntil([] { return SlideFrame == 1; }));
         Form3->Button1->click();
     });
     Form1->Button1->click();

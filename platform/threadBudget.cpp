@@ -1,0 +1,136 @@
+#include "platform/threadBudget.h"
+
+#include <dirent.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr long MiB = 1024 * 1024;
+// The program's own threads besides the helpers: the main thread, the main window's
+// render worker and the slideshow's.
+constexpr long ProgramThreads = 3;
+// The toolkit's threads besides its pool: its event reader and its messaging threads.
+constexpr long ToolkitThreads = 2;
+// Address space the toolkit takes while it starts and shows the windows (its plugins,
+// fonts, pictures and threads): about 60 MiB measured, with a margin.
+constexpr long ToolkitAddressSpace = 72 * MiB;
+// Address space kept free for the pictures and the toolkit's own growth.
+constexpr long SpareAddressSpace = 64 * MiB;
+
+// The threads of one process when its real user is Uid, else 0.
+long ThreadsOf(const char* Pid, uid_t Uid) {
+    char Path[64];
+    std::snprintf(Path, sizeof Path, "/proc/%s/status", Pid);
+    FILE* Status = std::fopen(Path, "re");
+    if (Status == nullptr) return 0; // ended meanwhile, or not ours to read
+    char Line[256];
+    long Threads = 0;
+    bool Ours = false;
+    while (std::fgets(Line, sizeof Line, Status) != nullptr) {
+        unsigned long Real = 0;
+        if (std::sscanf(Line, "Uid: %lu", &Real) == 1) Ours = Real == Uid;
+        std::sscanf(Line, "Threads: %ld", &Threads);
+    }
+    std::fclose(Status);
+    return Ours ? Threads : 0;
+}
+
+long ThreadsOfUser(uid_t Uid) {
+    DIR* Proc = opendir("/proc");
+    if (Proc == nullptr) return 0;
+    long Count = 0;
+    while (const dirent* Entry = readdir(Proc)) {
+        if (Entry->d_name[0] >= '1' && Entry->d_name[0] <= '9')
+            Count += ThreadsOf(Entry->d_name, Uid);
+    }
+    closedir(Proc);
+    return Count;
+}
+
+// The soft limit of Resource, or -1 when there is none.
+long SoftLimit(int Resource) {
+    rlimit Limit{};
+    if (getrlimit(Resource, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return -1;
+    return static_cast<long>(std::min<rlim_t>(Limit.rlim_cur, LONG_MAX / 2));
+}
+
+// Threads the user may still start, or -1 without a limit. Root is exempt.
+long UserThreadsLeft() {
+    const long Limit = SoftLimit(RLIMIT_NPROC);
+    if (Limit < 0 || getuid() == 0) return -1;
+    return std::max(0L, Limit - ThreadsOfUser(getuid()));
+}
+
+long AddressSpaceInUse() {
+    FILE* Statm = std::fopen("/proc/self/statm", "re");
+    if (Statm == nullptr) return 0;
+    long Pages = 0;
+    if (std::fscanf(Statm, "%ld", &Pages) != 1) Pages = 0;
+    std::fclose(Statm);
+    return Pages * sysconf(_SC_PAGESIZE);
+}
+
+// The address space a new thread's stack takes (the C library sizes it by the stack
+// limit, 8 MiB without one), its guard page included.
+long StackBytes() {
+    const long Stack = SoftLimit(RLIMIT_STACK);
+    return (Stack < 0 ? 8 * MiB : std::max(Stack, 64 * 1024L)) + sysconf(_SC_PAGESIZE);
+}
+
+// Address space not yet taken, or -1 without a limit.
+long AddressSpaceLeft() {
+    const long Limit = SoftLimit(RLIMIT_AS);
+    if (Limit < 0) return -1;
+    return std::max(0L, Limit - AddressSpaceInUse());
+}
+
+} // namespace
+
+TThreadBudget ThreadBudget() {
+    TThreadBudget Budget;
+    const long Users = UserThreadsLeft();
+    const long Space = AddressSpaceLeft();
+    if (Users >= 0) {
+        Budget.Limited = true;
+        Budget.Left = Users;
+    }
+    if (Space >= 0) {
+        const long Stacks = std::max(0L, Space - SpareAddressSpace) / StackBytes();
+        Budget.Left = Budget.Limited ? std::min(Budget.Left, Stacks) : Stacks;
+        Budget.Limited = true;
+    }
+    return Budget;
+}
+
+int ToolkitPoolThreads() {
+    return ThreadBudget().Limited ? 2 : 0;
+}
+
+unsigned HelperThreadBudget() {
+    const TThreadBudget Budget = ThreadBudget();
+    if (!Budget.Limited) return UINT_MAX / 2;
+    // This process's threads are counted already; the workers still to come and the
+    // toolkit's are not.
+    const long Room = Budget.Left - ProgramThreads - ToolkitThreads - ToolkitPoolThreads();
+    return static_cast<unsigned>(std::clamp<long>(Room, 0, UINT_MAX / 2));
+}
+
+std::string StartProblem() {
+    const long Space = AddressSpaceLeft();
+    // Under an address-space limit the C library's allocator keeps to two arenas: each
+    // further one would take 64 MiB of the space the threads' stacks need.
+    if (Space >= 0) mallopt(M_ARENA_MAX, 2);
+    if (Space >= 0 && Space < ToolkitAddressSpace)
+        return "spiralux-tessen: not enough memory to start";
+    const long Users = UserThreadsLeft();
+    if (Users >= 0 && Users < ProgramThreads + ToolkitThreads + 1)
+        return "spiralux-tessen: too few threads left for this user to start (" +
+               std::to_string(Users) + " more allowed)";
+    return {};
+}
