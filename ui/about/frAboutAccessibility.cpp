@@ -20,7 +20,7 @@ void TForm3::SetupAccessibility() {
         ActivateByKeys(
             Link,
             [Link] {
-                if (Link->OnClick) Link->OnClick(Link);
+                if (Link->OnClick) Link->OnClick();
             },
             true);
         OutlineFocus(Link);

@@ -14,10 +14,10 @@
 
 #include "platform/fpu.h"
 #include "platform/numbers.h"
-#include "ui/common/guarded.h"
 #include "ui/common/controlFactory.h"
-#include "ui/widgets/controls.h"
+#include "ui/common/guarded.h"
 #include "ui/common/placement.h"
+#include "ui/widgets/controls.h"
 
 TForm2* Form2 = nullptr;
 std::vector<TGrad> EditorGradients;
@@ -154,28 +154,21 @@ void TForm2::CreateControls() {
     Button6 = NewButton(this, "Button6", QRect(365, 220, 105, 25), "Cancel");
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-
 }
 
 void TForm2::ConnectHandlers() {
-    auto Handle = [this](QPushButton* Button, void (TForm2::*Handler)(QObject*)) {
-        connect(Button, &QPushButton::clicked, this,
-                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
-    };
-    Handle(Button1, &TForm2::Button1Click);
-    Handle(Button2, &TForm2::Button2Click);
-    Handle(Button7, &TForm2::Button7Click);
-    Handle(Button8, &TForm2::Button8Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    ConnectGuarded(Button7, &QPushButton::clicked, this, &TForm2::Button7Click);
+    ConnectGuarded(Button8, &QPushButton::clicked, this, &TForm2::Button8Click);
     // Esc rejects as well: QDialog maps it to reject().
     connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
     // The editor's own changes of the current row block these signals, so this is the
     // user picking a gradient by mouse or keyboard.
-    connect(ListBox1, &QListWidget::currentRowChanged, this,
-            [this] { Guarded(this, [&] { ListBox1Click(ListBox1); }); });
+    ConnectGuarded(ListBox1, &QListWidget::currentRowChanged, this, &TForm2::ListBox1Click);
     // textChanged fires only for a real change, so setting the same text again is none.
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { Guarded(this, [&] { Edit1Change(Edit1); }); });
+    ConnectGuarded(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
 
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
     PaintBox2->OnPaint = [this](QPainter& Canvas) {
@@ -188,17 +181,9 @@ void TForm2::ConnectHandlers() {
         }
         Canvas.drawImage(0, 0, MarkerCanvas);
     };
-    PaintBox2->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                    int Y) {
-        Guarded(this, [&] { PaintBox2MouseDown(PaintBox2, Button, Shift, X, Y); });
-    };
-    PaintBox2->OnMouseMove = [this](Qt::KeyboardModifiers Shift, int X, int Y) {
-        Guarded(this, [&] { PaintBox2MouseMove(PaintBox2, Shift, X, Y); });
-    };
-    PaintBox2->OnMouseUp = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                  int Y) {
-        Guarded(this, [&] { PaintBox2MouseUp(PaintBox2, Button, Shift, X, Y); });
-    };
+    ConnectGuarded(PaintBox2, &TPaintBox::OnMouseDown, this, &TForm2::PaintBox2MouseDown);
+    ConnectGuarded(PaintBox2, &TPaintBox::OnMouseMove, this, &TForm2::PaintBox2MouseMove);
+    ConnectGuarded(PaintBox2, &TPaintBox::OnMouseUp, this, &TForm2::PaintBox2MouseUp);
 }
 
 // Centred over the main window at every opening. Qt's own placement guesses at the

@@ -22,6 +22,7 @@
 #include "ui/common/guarded.h"
 #include "ui/common/picture.h"
 #include "ui/common/placement.h"
+#include "ui/common/renderSession.h"
 #include "ui/common/seams.h"
 #include "ui/main/renderTiming.h"
 #include "ui/widgets/controls.h"
@@ -87,7 +88,7 @@ const char* const FormulaCaptions[] = {"Mandelbrot (^2)",
 
 } // namespace
 
-TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FRender(this, Builder) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Spiralux Tessen 1.0"));
     QFont Font(QStringLiteral("Arial"));
@@ -181,14 +182,10 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
-    auto Handle = [this](QPushButton* Button, void (TForm1::*Handler)(QObject*)) {
-        connect(Button, &QPushButton::clicked, this,
-                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
-    };
-    Handle(SpeedButton1, &TForm1::SpeedButton1Click);
-    Handle(SpeedButton2, &TForm1::SpeedButton2Click);
-    Handle(Button2, &TForm1::Button2Click);
-    Handle(Button1, &TForm1::Button1Click);
+    ConnectGuarded(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+    ConnectGuarded(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
 }
 
@@ -217,7 +214,7 @@ void TForm1::showEvent(QShowEvent* Event) {
 }
 
 bool TForm1::Rendering() const {
-    return Builder != nullptr;
+    return FRender.Running();
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -269,16 +266,13 @@ void TForm1::SpeedButton1Click(QObject*) {
         long double YMax = ReadFloat(Edit4);
         long double X0 = ReadFloat(Edit7);
         long double Y0 = ReadFloat(Edit8);
-        Builder = new TFrBuilder(true, PixelBuffer, BitmapInfo, CopyGrad(Grad), Formula,
-                                 FProgress.get(), Iterations, XMin, XMax, YMin, YMax, X0, Y0);
-        Builder->OnTerminate = [this](TThread* Sender) { Guarded(this, [&] { Term(Sender); }); };
-        Builder->FreeOnTerminate = true;
+        auto Worker = std::make_unique<TFrBuilder>(true, PixelBuffer, BitmapInfo, CopyGrad(Grad),
+                                                   Formula, FProgress.get(), Iterations, XMin, XMax,
+                                                   YMin, YMax, X0, Y0);
         NoteRenderStart();
-        Builder->Resume();
+        FRender.Start(std::move(Worker), [this](TThread* Sender) { Term(Sender); });
     } catch (...) {
-        // Nothing stays half-started: a worker that could not run is deleted.
-        StopAndWait(Builder);
-        Builder = nullptr;
+        // Nothing stays half-started: a worker that could not run is gone already.
         SpeedButton1->setEnabled(true);
         SpeedButton2->setEnabled(false);
         throw;
@@ -287,17 +281,15 @@ void TForm1::SpeedButton1Click(QObject*) {
 }
 
 void TForm1::SpeedButton2Click(QObject*) {
-    FStartAfterTerm = false;
-    if (Builder) Builder->Terminate();
+    FRender.Stop();
 }
 
 void TForm1::Term(TThread*) {
-    Builder = nullptr;
     SpeedButton1->setEnabled(true);
     SpeedButton2->setEnabled(false);
     ProgressBar1->setValue(0);
     // A render stopped for a newer view is not shown: the preview stays until that one ends.
-    if (StartQueuedRender()) return;
+    if (FRender.StartQueued()) return;
     // A picture that cannot be allocated throws here and leaves the old one shown.
     ImageBitmap = PictureOfBuffer(PixelBuffer, BitmapInfo);
     PaintBox1->update();
@@ -327,8 +319,7 @@ void TForm1::FormDestroy(QObject*) {
 
 void TForm1::AbandonRender() {
     // The picture is never shown.
-    StopAndWait(Builder);
-    Builder = nullptr;
+    FRender.StopAndWait();
 }
 
 void TForm1::Button1Click(QObject*) {

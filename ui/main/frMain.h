@@ -10,6 +10,7 @@
 
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
+#include "ui/common/renderSession.h"
 #include "ui/main/viewHistory.h"
 
 class QAction;
@@ -68,7 +69,7 @@ class TForm1 : public QWidget {
     void ViewForward(QObject* Sender);
     const TViewHistory& History() const { return FHistory; }
     // Whether a render waits for the running one to end, which was stopped for it.
-    bool RenderQueued() const { return FStartAfterTerm; }
+    bool RenderQueued() const { return FRender.RestartQueued(); }
 
     // Gradient picker.
     void ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect);
@@ -150,8 +151,6 @@ class TForm1 : public QWidget {
     // Renders the view in the boxes: at once when idle, otherwise the running render is
     // stopped and the Start operation runs once its end handler has.
     void RenderView();
-    // Called by Term: schedules the render that waits for it; true when there is one.
-    bool StartQueuedRender();
     void RecordView();
     void SetupGradientPicker();
     // Stops a running render and waits for its end, without showing its picture.
@@ -160,7 +159,7 @@ class TForm1 : public QWidget {
     std::unique_ptr<TProgressBar> FProgress;
     TViewHistory FHistory;
     int FWheelRemainder = 0;
-    bool FStartAfterTerm = false;
+    TRenderSession FRender;
 };
 
 extern TForm1* Form1;

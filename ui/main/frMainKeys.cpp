@@ -49,18 +49,13 @@ const char* const PictureHint = "Wheel: zoom in or out at the pointer\n"
 } // namespace
 
 void TForm1::SetupViewKeys() {
-    PaintBox1->OnMouseWheel = [this](Qt::KeyboardModifiers Shift, int WheelDelta, int X, int Y) {
-        Guarded(this, [&] { PaintBox1MouseWheel(PaintBox1, Shift, WheelDelta, X, Y); });
-    };
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseWheel, this, &TForm1::PaintBox1MouseWheel);
 
-    for (QLineEdit* Edit : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit9}) {
-        connect(Edit, &QLineEdit::returnPressed, this,
-                [this] { Guarded(this, [&] { SpeedButton1Click(nullptr); }); });
-    }
+    for (QLineEdit* Edit : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit9})
+        ConnectGuarded(Edit, &QLineEdit::returnPressed, this,
+                       [this] { SpeedButton1Click(nullptr); });
     auto Shortcut = [this](const QKeySequence& Keys, void (TForm1::*Handler)(QObject*)) {
-        auto* Key = new QShortcut(Keys, this);
-        connect(Key, &QShortcut::activated, this,
-                [this, Handler] { Guarded(this, [&] { (this->*Handler)(nullptr); }); });
+        ConnectGuarded(new QShortcut(Keys, this), &QShortcut::activated, this, Handler);
     };
     Shortcut(QKeySequence(Qt::Key_Escape), &TForm1::SpeedButton2Click);
     Shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &TForm1::ViewBack);

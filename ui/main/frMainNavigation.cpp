@@ -131,16 +131,12 @@ void TForm1::SetupNavigation() {
     BandShown = false;
     DragOffset = QPoint(0, 0);
 
-    auto Handle = [this](QToolButton* Button, void (TForm1::*Handler)(QObject*)) {
-        connect(Button, &QToolButton::clicked, this,
-                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
-    };
-    Handle(SpeedButton3, &TForm1::SpeedButton3Click);
-    Handle(SpeedButton4, &TForm1::SpeedButton4Click);
-    Handle(SpeedButton5, &TForm1::SpeedButton5Click);
-    Handle(SpeedButton6, &TForm1::SpeedButton6Click);
-    Handle(SpeedButton7, &TForm1::SpeedButton7Click);
-    Handle(SpeedButton8, &TForm1::SpeedButton8Click);
+    ConnectGuarded(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    ConnectGuarded(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    ConnectGuarded(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    ConnectGuarded(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    ConnectGuarded(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+    ConnectGuarded(SpeedButton8, &QToolButton::clicked, this, &TForm1::SpeedButton8Click);
 
     // The menu is nobody's context menu and nothing shows it: every press chooses its
     // own gesture.
@@ -158,28 +154,17 @@ void TForm1::SetupNavigation() {
     Drag1 = RadioItem("Drag1", "Drag");
     Zoom1 = RadioItem("Zoom1", "Zoom");
     Drag1->setChecked(true);
-    connect(Drag1, &QAction::triggered, this,
-            [this] { Guarded(this, [&] { Drag1Click(Drag1); }); });
-    connect(Zoom1, &QAction::triggered, this,
-            [this] { Guarded(this, [&] { Zoom1Click(Zoom1); }); });
+    ConnectGuarded(Drag1, &QAction::triggered, this, &TForm1::Drag1Click);
+    ConnectGuarded(Zoom1, &QAction::triggered, this, &TForm1::Zoom1Click);
 
-    PaintBox1->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                    int Y) {
-        Guarded(this, [&] { PaintBox1MouseDown(PaintBox1, Button, Shift, X, Y); });
-    };
-    PaintBox1->OnMouseMove = [this](Qt::KeyboardModifiers Shift, int X, int Y) {
-        Guarded(this, [&] { PaintBox1MouseMove(PaintBox1, Shift, X, Y); });
-    };
-    PaintBox1->OnMouseUp = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                  int Y) {
-        Guarded(this, [&] { PaintBox1MouseUp(PaintBox1, Button, Shift, X, Y); });
-    };
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseDown, this, &TForm1::PaintBox1MouseDown);
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseMove, this, &TForm1::PaintBox1MouseMove);
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseUp, this, &TForm1::PaintBox1MouseUp);
     PaintBox1->OnPaintOverlay = [](QPainter& Canvas) { DrawBand(Canvas); };
 
     // Connected after FormCreate's own selection, and fired only by a real change of
     // the index: re-picking the shown formula keeps a constant typed by hand.
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded(this, [&] { ComboBox2Change(ComboBox2); }); });
+    ConnectGuarded(ComboBox2, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox2Change);
 }
 
 void TForm1::SpeedButton3Click(QObject*) {

@@ -99,10 +99,8 @@ void TForm1::SetupGradientPicker() {
             ComboBox1DrawItem(Canvas, Index, Rect);
         }));
     ComboBox1->installEventFilter(new TComboFacePainter(ComboBox1, this));
-    connect(SpeedButton9, &QPushButton::clicked, this,
-            [this] { Guarded(this, [&] { SpeedButton9Click(SpeedButton9); }); });
-    connect(SpeedButton10, &QPushButton::clicked, this,
-            [this] { Guarded(this, [&] { SpeedButton10Click(SpeedButton10); }); });
+    ConnectGuarded(SpeedButton9, &QPushButton::clicked, this, &TForm1::SpeedButton9Click);
+    ConnectGuarded(SpeedButton10, &QPushButton::clicked, this, &TForm1::SpeedButton10Click);
 }
 
 void TForm1::ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect) {

@@ -62,24 +62,6 @@ void TForm1::PaintBox1MouseWheel(QObject*, Qt::KeyboardModifiers, int WheelDelta
 }
 
 void TForm1::RenderView() {
-    if (!Rendering()) {
-        FStartAfterTerm = false;
-        SpeedButton1Click(nullptr);
-        return;
-    }
     // Stopped, not queued: however many views follow, only the last is rendered.
-    FStartAfterTerm = true;
-    Builder->Terminate();
-}
-
-bool TForm1::StartQueuedRender() {
-    if (!FStartAfterTerm) return false;
-    // Started once Term has returned and the stopped worker has freed itself; a Stop or
-    // a Start in between takes the place of this one.
-    QTimer::singleShot(0, this, [this] {
-        if (!FStartAfterTerm) return;
-        FStartAfterTerm = false;
-        Guarded(this, [&] { SpeedButton1Click(nullptr); });
-    });
-    return true;
+    FRender.Restart([this] { SpeedButton1Click(nullptr); });
 }
