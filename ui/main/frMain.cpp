@@ -25,6 +25,7 @@
 #include "ui/common/renderSession.h"
 #include "ui/common/seams.h"
 #include "ui/main/renderTiming.h"
+#include "ui/main/viewBoxes.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/glyphs.h"
 #include "ui/widgets/groupBoxStyle.h"
@@ -242,10 +243,6 @@ std::int32_t ReadIterations(const QLineEdit* Edit) {
     return Iterations;
 }
 
-long double ReadFloat(const QLineEdit* Edit) {
-    return StrToFloat(Edit->text().toStdString());
-}
-
 } // namespace
 
 void TForm1::SpeedButton1Click(QObject*) {
@@ -260,15 +257,12 @@ void TForm1::SpeedButton1Click(QObject*) {
         TFormulaFunc Formula = Formulas.at(static_cast<std::size_t>(ComboBox2->currentIndex()));
         const TGrad& Grad = Gradients.at(static_cast<std::size_t>(ComboBox1->currentIndex()));
         std::int32_t Iterations = ReadIterations(Edit9);
-        long double XMin = ReadFloat(Edit1);
-        long double XMax = ReadFloat(Edit2);
-        long double YMin = ReadFloat(Edit3);
-        long double YMax = ReadFloat(Edit4);
-        long double X0 = ReadFloat(Edit7);
-        long double Y0 = ReadFloat(Edit8);
+        const TView View = ReadView(*this);
+        long double X0 = ReadCoordinate(Edit7);
+        long double Y0 = ReadCoordinate(Edit8);
         auto Worker = std::make_unique<TFrBuilder>(true, PixelBuffer, BitmapInfo, CopyGrad(Grad),
-                                                   Formula, FProgress.get(), Iterations, XMin, XMax,
-                                                   YMin, YMax, X0, Y0);
+                                                   Formula, FProgress.get(), Iterations, View.X.Min,
+                                                   View.X.Max, View.Y.Min, View.Y.Max, X0, Y0);
         NoteRenderStart();
         FRender.Start(std::move(Worker), [this](TThread* Sender) { Term(Sender); });
     } catch (...) {

@@ -11,7 +11,7 @@
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
 #include "ui/common/renderSession.h"
-#include "ui/main/viewHistory.h"
+#include "ui/main/viewBoxes.h"
 
 class QAction;
 class QComboBox;
@@ -142,7 +142,7 @@ class TForm1 : public QWidget {
     void SetupAccessibility();
     // Installed by the navigation and picker units.
     void SetupNavigation();
-    void PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render);
+    void PanButton(TViewAxes Axis, bool TowardMax, bool Render);
     void ZoomButton(bool ZoomIn, bool Render);
     bool GestureInProgress() const;
     // Installed by the wheel, history and keys units.

@@ -70,16 +70,16 @@ void TForm1::SetupViewKeys() {
         Guarded(this, [&] {
             switch (Key) {
             case Qt::Key_Left:
-                PanButton(Edit1, Edit2, true, true);
+                PanButton(TViewAxes::X, true, true);
                 break;
             case Qt::Key_Right:
-                PanButton(Edit1, Edit2, false, true);
+                PanButton(TViewAxes::X, false, true);
                 break;
             case Qt::Key_Up:
-                PanButton(Edit3, Edit4, true, true);
+                PanButton(TViewAxes::Y, true, true);
                 break;
             case Qt::Key_Down:
-                PanButton(Edit3, Edit4, false, true);
+                PanButton(TViewAxes::Y, false, true);
                 break;
             case Qt::Key_Plus:
                 ZoomButton(true, true);

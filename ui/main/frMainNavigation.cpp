@@ -43,18 +43,6 @@ constexpr TPreset Presets[] = {{0, 0},       {0, 0},        {0, 0},       {0, 0}
                                {0.4L, 0.7L}, {0.6L, 0.55L}, {0.8L, 0.6L}, {0, 0}, {0, 0},
                                {0.9L, 0.9L}, {0.9L, 0.9L},  {1, 0.6L}};
 
-// Every handler reads all its bounds first, then computes the new bounds, which throws
-// at the first fault in the order of computation, and writes only when nothing faulted.
-TAxis ReadAxis(const QLineEdit* MinEdit, const QLineEdit* MaxEdit) {
-    const long double Min = ReadBound(MinEdit);
-    return {Min, ReadBound(MaxEdit)};
-}
-
-void WriteAxis(QLineEdit* MinEdit, QLineEdit* MaxEdit, TAxis Axis) {
-    WriteBound(MinEdit, Axis.Min);
-    WriteBound(MaxEdit, Axis.Max);
-}
-
 // The keyboard as it is now, not as it was at the click: a Shift held at this moment
 // renders the new view at once.
 bool ShiftDown() {
@@ -108,11 +96,16 @@ void OrderCorners() {
 
 } // namespace
 
-// A pan button moves one axis by a fifth of its length; it renders when Shift is down,
-// or always for the picture's keys.
-void TForm1::PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render) {
-    const TAxis Axis = ReadAxis(MinEdit, MaxEdit);
-    WriteAxis(MinEdit, MaxEdit, PanAxis(Axis, TowardMax));
+// Every handler reads all its bounds first, then computes the new bounds, which throws
+// at the first fault in the order of computation, and writes only when nothing faulted.
+
+// A pan button moves one axis by a fifth of its length, reading and writing only the
+// boxes of that axis; it renders when Shift is down, or always for the picture's keys.
+void TForm1::PanButton(TViewAxes Axis, bool TowardMax, bool Render) {
+    TView View = ReadView(*this, Axis);
+    TAxis& Panned = Axis == TViewAxes::X ? View.X : View.Y;
+    Panned = PanAxis(Panned, TowardMax);
+    WriteView(*this, View, Axis);
     if (Render || ShiftDown()) SpeedButton1Click(nullptr);
 }
 
@@ -168,16 +161,16 @@ void TForm1::SetupNavigation() {
 }
 
 void TForm1::SpeedButton3Click(QObject*) {
-    PanButton(Edit1, Edit2, true, false);
+    PanButton(TViewAxes::X, true, false);
 }
 void TForm1::SpeedButton4Click(QObject*) {
-    PanButton(Edit1, Edit2, false, false);
+    PanButton(TViewAxes::X, false, false);
 }
 void TForm1::SpeedButton5Click(QObject*) {
-    PanButton(Edit3, Edit4, true, false);
+    PanButton(TViewAxes::Y, true, false);
 }
 void TForm1::SpeedButton6Click(QObject*) {
-    PanButton(Edit3, Edit4, false, false);
+    PanButton(TViewAxes::Y, false, false);
 }
 void TForm1::SpeedButton7Click(QObject*) {
     ZoomButton(true, false);
@@ -270,6 +263,6 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
 void TForm1::ComboBox2Change(QObject*) {
     const int Index = ComboBox2->currentIndex();
     if (Index < 0 || Index >= static_cast<int>(std::size(Presets))) return;
-    WriteBound(Edit7, Presets[Index].X0);
-    WriteBound(Edit8, Presets[Index].Y0);
+    WriteCoordinate(Edit7, Presets[Index].X0);
+    WriteCoordinate(Edit8, Presets[Index].Y0);
 }
