@@ -21,7 +21,7 @@
 #include "ui/common/picture.h"
 #include "ui/common/placement.h"
 #include "ui/common/seams.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/panel.h"
 
 TForm3* Form3 = nullptr;
 
@@ -125,8 +125,8 @@ TForm3::TForm3(QWidget* Parent) : QDialog(Parent), FRender(this, SlideBuilder) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About..."));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(SizedFont(QFont(QStringLiteral("Arial")), 11));
+                   Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
     setFixedSize(313, 431);
     CreateControls();
     CreateLinks();
@@ -290,15 +290,9 @@ void TForm3::Label5MouseLeave(QObject* Sender) {
     if (auto* Link = qobject_cast<QLabel*>(Sender)) SetFontColor(Link, Navy);
 }
 
-// Centred on the main window at every opening; Qt's own placement guesses the frame
-// sizes and lands off centre without a window manager.
 void TForm3::showEvent(QShowEvent* Event) {
+    if (!Event->spontaneous()) CentreOnParentWindow(this);
     QDialog::showEvent(Event);
-    if (Event->spontaneous() || !parentWidget()) return;
-    QRect Frame = frameGeometry();
-    Frame.moveCenter(parentWidget()->window()->frameGeometry().center());
-    move(Frame.topLeft());
-    FitIntoAvailableArea(this, false);
 }
 
 void TForm3::hideEvent(QHideEvent* Event) {

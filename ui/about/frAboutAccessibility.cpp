@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "ui/widgets/accessibleControls.h"
-#include "ui/widgets/controls.h"
 
 void TForm3::SetupAccessibility() {
     TForm3* Form = this;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -17,7 +18,11 @@
 #include "ui/common/controlFactory.h"
 #include "ui/common/guarded.h"
 #include "ui/common/placement.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/colorDialog.h"
+#include "ui/widgets/ownerDrawnItems.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/shape.h"
 
 TForm2* Form2 = nullptr;
 std::vector<TGrad> EditorGradients;
@@ -87,10 +92,7 @@ void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
 TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Gradient Nimbrel"));
-    // Arial at 11 pixels, as in the main window.
-    QFont Font(QStringLiteral("Arial"));
-    Font.setPixelSize(11);
-    setFont(Font);
+    setFont(WindowFont());
     setFixedSize(478, 250);
     SelectedStop = -1;
     HoverStop = -1;
@@ -186,14 +188,8 @@ void TForm2::ConnectHandlers() {
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseUp, this, &TForm2::PaintBox2MouseUp);
 }
 
-// Centred over the main window at every opening. Qt's own placement guesses at the
-// window frame and lands elsewhere without a window manager.
 void TForm2::showEvent(QShowEvent* Event) {
-    if (QWidget* Main = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect Frame = frameGeometry();
-        move(Main->frameGeometry().center() - QPoint(Frame.width() / 2, Frame.height() / 2));
-    }
-    FitIntoAvailableArea(this, false);
+    if (!Event->spontaneous()) CentreOnParentWindow(this);
     QDialog::showEvent(Event);
 }
 

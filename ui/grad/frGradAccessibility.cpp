@@ -12,7 +12,7 @@
 
 #include "ui/common/guarded.h"
 #include "ui/widgets/accessibleControls.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

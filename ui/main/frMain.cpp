@@ -26,10 +26,12 @@
 #include "ui/common/seams.h"
 #include "ui/main/renderTiming.h"
 #include "ui/main/viewBoxes.h"
-#include "ui/widgets/controls.h"
 #include "ui/widgets/glyphs.h"
 #include "ui/widgets/groupBoxStyle.h"
+#include "ui/widgets/ownerDrawnItems.h"
 #include "ui/widgets/pageScroller.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
 #include "ui/widgets/wheelGuard.h"
 
 TForm1* Form1 = nullptr;
@@ -92,9 +94,7 @@ const char* const FormulaCaptions[] = {"Mandelbrot (^2)",
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FRender(this, Builder) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Spiralux Tessen 1.0"));
-    QFont Font(QStringLiteral("Arial"));
-    Font.setPixelSize(11);
-    setFont(Font);
+    setFont(WindowFont());
     move(194, 115);
     resize(667, 447);
     const int MaxSide = static_cast<int>(MaxWindowSide / std::max(devicePixelRatioF(), 1.0));
@@ -221,9 +221,7 @@ bool TForm1::Rendering() const {
 void TForm1::FormCreate(QObject*) {
     ImageBitmap = QImage();
     Gradients = BuiltInGradients();
-    ComboBox1->clear();
-    for (std::size_t I = 0; I < Gradients.size(); ++I)
-        ComboBox1->addItem(QString());
+    FillEmptyItems(ComboBox1, Gradients.size());
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
 }
@@ -257,7 +255,7 @@ void TForm1::SpeedButton1Click(QObject*) {
         TFormulaFunc Formula = Formulas.at(static_cast<std::size_t>(ComboBox2->currentIndex()));
         const TGrad& Grad = Gradients.at(static_cast<std::size_t>(ComboBox1->currentIndex()));
         std::int32_t Iterations = ReadIterations(Edit9);
-        const TView View = ReadView(*this);
+        const TView View = ReadView(ViewBoxes());
         long double X0 = ReadCoordinate(Edit7);
         long double Y0 = ReadCoordinate(Edit8);
         auto Worker = std::make_unique<TFrBuilder>(true, PixelBuffer, BitmapInfo, CopyGrad(Grad),

@@ -11,6 +11,7 @@
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
 #include "ui/common/renderSession.h"
+#include "ui/common/wheelNotches.h"
 #include "ui/main/viewBoxes.h"
 
 class QAction;
@@ -78,6 +79,9 @@ class TForm1 : public QWidget {
 
     // About window.
     void Button1Click(QObject* Sender);
+
+    // Edit1..Edit4, which hold the view.
+    TViewBoxes ViewBoxes() const { return {Edit1, Edit2, Edit3, Edit4}; }
 
     // Whether a render of this window runs (its worker exists).
     bool Rendering() const;
@@ -158,7 +162,7 @@ class TForm1 : public QWidget {
 
     std::unique_ptr<TProgressBar> FProgress;
     TViewHistory FHistory;
-    int FWheelRemainder = 0;
+    TWheelNotches FWheel;
     TRenderSession FRender;
 };
 

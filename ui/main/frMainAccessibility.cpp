@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "ui/widgets/accessibleControls.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

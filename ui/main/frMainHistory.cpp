@@ -8,14 +8,14 @@
 
 // Called by Start for every render it creates, with the texts it has just read.
 void TForm1::RecordView() {
-    FHistory.Record(ReadViewTexts(*this));
+    FHistory.Record(ReadViewTexts(ViewBoxes()));
 }
 
 void TForm1::ViewBack(QObject*) {
     if (GestureInProgress()) return;
     const std::optional<TViewTexts> View = FHistory.Back();
     if (!View) return;
-    WriteViewTexts(*this, *View);
+    WriteViewTexts(ViewBoxes(), *View);
     RenderView();
 }
 
@@ -23,6 +23,6 @@ void TForm1::ViewForward(QObject*) {
     if (GestureInProgress()) return;
     const std::optional<TViewTexts> View = FHistory.Forward();
     if (!View) return;
-    WriteViewTexts(*this, *View);
+    WriteViewTexts(ViewBoxes(), *View);
     RenderView();
 }

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "ui/common/guarded.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

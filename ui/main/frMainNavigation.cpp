@@ -18,7 +18,7 @@
 #include "ui/common/seams.h"
 #include "ui/main/viewBoxes.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
@@ -102,17 +102,17 @@ void OrderCorners() {
 // A pan button moves one axis by a fifth of its length, reading and writing only the
 // boxes of that axis; it renders when Shift is down, or always for the picture's keys.
 void TForm1::PanButton(TViewAxes Axis, bool TowardMax, bool Render) {
-    TView View = ReadView(*this, Axis);
+    TView View = ReadView(ViewBoxes(), Axis);
     TAxis& Panned = Axis == TViewAxes::X ? View.X : View.Y;
     Panned = PanAxis(Panned, TowardMax);
-    WriteView(*this, View, Axis);
+    WriteView(ViewBoxes(), View, Axis);
     if (Render || ShiftDown()) SpeedButton1Click(nullptr);
 }
 
 // A zoom button scales the view about its centre by ZoomFactor.
 void TForm1::ZoomButton(bool ZoomIn, bool Render) {
-    const TView View = ReadView(*this);
-    WriteView(*this, ZoomView(View, ZoomIn));
+    const TView View = ReadView(ViewBoxes());
+    WriteView(ViewBoxes(), ZoomView(View, ZoomIn));
     if (Render || ShiftDown()) SpeedButton1Click(nullptr);
 }
 
@@ -205,12 +205,12 @@ void TForm1::PaintBox1MouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardMo
 void TForm1::PaintBox1MouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, int Y) {
     if (!GestureArmed) return;
     if (DragMode) {
-        const TView View = ReadView(*this);
+        const TView View = ReadView(ViewBoxes());
         const std::int32_t Dx = X - CurrentPoint.x();
         const std::int32_t Dy = Y - CurrentPoint.y();
         const TView NewView = DragView(View, ImageBitmap.width(), ImageBitmap.height(), Dx, Dy);
         DragOffset = QPoint(X - AnchorPoint.x(), Y - AnchorPoint.y());
-        WriteView(*this, NewView);
+        WriteView(ViewBoxes(), NewView);
         CurrentPoint = QPoint(X, Y);
         // The old picture, displaced, stands for the view the boxes now hold.
         PaintBox1->update();
@@ -241,7 +241,7 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         const std::int32_t H = ImageBitmap.height();
         const std::int32_t L = AnchorPoint.x(), T = AnchorPoint.y();
         const std::int32_t R = CurrentPoint.x(), B = CurrentPoint.y();
-        const TView View = ReadView(*this);
+        const TView View = ReadView(ViewBoxes());
         const TView NewView =
             ZoomOut ? ZoomOutView(View, W, H, L, T, R, B) : ZoomInView(View, W, H, L, T, R, B);
         // The old picture, stretched to the new view, stands in until the render ends.
@@ -253,7 +253,7 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         else
             StretchCopy(PreviewBitmap, PreviewBitmap.rect(), ImageBitmap, Band);
         DragOffset = QPoint(0, 0);
-        WriteView(*this, NewView);
+        WriteView(ViewBoxes(), NewView);
         ImageBitmap = PreviewBitmap;
         PaintBox1->update();
     }

@@ -12,7 +12,7 @@
 
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/ownerDrawnItems.h"
 
 namespace {
 
@@ -65,12 +65,6 @@ std::vector<TGrad> CopyGradients(const std::vector<TGrad>& From) {
     return Copies;
 }
 
-void FillEmptyItems(QListWidget* List, std::size_t Count) {
-    List->clear();
-    for (std::size_t I = 0; I < Count; ++I)
-        List->addItem(QString());
-}
-
 // Hands EditorGradients to the editor showing entry First; on OK takes the editor's list
 // back and selects the gradient that was current there.
 void RunEditor(QComboBox* Picker, int First) {
@@ -84,9 +78,7 @@ void RunEditor(QComboBox* Picker, int First) {
     if (Form2->exec() != QDialog::Accepted) return;
     Gradients = CopyGradients(EditorGradients);
     QSignalBlocker Quiet(Picker);
-    Picker->clear();
-    for (std::size_t I = 0; I < Gradients.size(); ++I)
-        Picker->addItem(QString());
+    FillEmptyItems(Picker, Gradients.size());
     Picker->setCurrentIndex(std::max(0, Form2->ListBox1->currentRow()));
 }
 

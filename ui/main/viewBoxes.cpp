@@ -6,14 +6,8 @@
 
 #include "platform/numbers.h"
 #include "ui/common/controlFactory.h"
-#include "ui/main/frMain.h"
 
 namespace {
-
-// The view boxes in the order of their bounds: XMin, XMax, YMin, YMax.
-std::array<QLineEdit*, 4> ViewBoxes(const TForm1& Form) {
-    return {Form.Edit1, Form.Edit2, Form.Edit3, Form.Edit4};
-}
 
 // The boxes of Axes: First .. Last - 1.
 struct TBoxRange {
@@ -43,8 +37,7 @@ void WriteCoordinate(QLineEdit* Edit, long double Value) {
     SetEditText(Edit, QString::fromStdString(FormatCoordinate(Value)));
 }
 
-TView ReadView(const TForm1& Form, TViewAxes Axes) {
-    const auto Boxes = ViewBoxes(Form);
+TView ReadView(const TViewBoxes& Boxes, TViewAxes Axes) {
     const TBoxRange Range = BoxesOf(Axes);
     std::array<long double, 4> Bounds{};
     for (int I = Range.First; I < Range.Last; ++I)
@@ -52,21 +45,18 @@ TView ReadView(const TForm1& Form, TViewAxes Axes) {
     return {{Bounds[0], Bounds[1]}, {Bounds[2], Bounds[3]}};
 }
 
-void WriteView(TForm1& Form, const TView& View, TViewAxes Axes) {
-    const auto Boxes = ViewBoxes(Form);
+void WriteView(const TViewBoxes& Boxes, const TView& View, TViewAxes Axes) {
     const TBoxRange Range = BoxesOf(Axes);
     const std::array<long double, 4> Bounds = {View.X.Min, View.X.Max, View.Y.Min, View.Y.Max};
     for (int I = Range.First; I < Range.Last; ++I)
         WriteCoordinate(Boxes[I], Bounds[I]);
 }
 
-TViewTexts ReadViewTexts(const TForm1& Form) {
-    const auto Boxes = ViewBoxes(Form);
+TViewTexts ReadViewTexts(const TViewBoxes& Boxes) {
     return {Boxes[0]->text(), Boxes[1]->text(), Boxes[2]->text(), Boxes[3]->text()};
 }
 
-void WriteViewTexts(TForm1& Form, const TViewTexts& View) {
-    const auto Boxes = ViewBoxes(Form);
+void WriteViewTexts(const TViewBoxes& Boxes, const TViewTexts& View) {
     const std::array<QString, 4> Texts = {View.XMin, View.XMax, View.YMin, View.YMax};
     for (int I = 0; I < 4; ++I)
         SetEditText(Boxes[I], Texts[I]);

@@ -18,7 +18,9 @@
 
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/shape.h"
 
 namespace {
 

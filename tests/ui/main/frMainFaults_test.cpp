@@ -12,7 +12,7 @@
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

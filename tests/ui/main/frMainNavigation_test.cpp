@@ -17,7 +17,7 @@
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

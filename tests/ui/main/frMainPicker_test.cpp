@@ -18,7 +18,7 @@
 
 #include "tests/support/fixture.h"
 #include "ui/grad/frGrad.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

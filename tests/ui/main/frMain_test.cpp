@@ -19,7 +19,8 @@
 #include "tests/support/fixture.h"
 #include "ui/app/application.h"
 #include "ui/common/guarded.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
 #include "ui/widgets/pageScroller.h"
 
 namespace {

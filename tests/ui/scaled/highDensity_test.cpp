@@ -20,7 +20,7 @@
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
