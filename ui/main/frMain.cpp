@@ -104,7 +104,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FRender(this, Builder) {
     FormCreate(this);
     ConnectHandlers();
     SetupNavigation();
-    SetupViewKeys();
+    SetupWheel();
+    SetupKeys();
     SetupHints();
     SetupGradientPicker();
     SetupAccessibility();

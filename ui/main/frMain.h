@@ -144,19 +144,22 @@ class TForm1 : public QWidget {
     // descriptions, a Tab order in reading order, a visible focus and keys for the
     // controls the mouse works. The last step of construction.
     void SetupAccessibility();
-    // Installed by the navigation and picker units.
+    // Each set up by the file of its name: frMainNavigation.cpp, frMainWheel.cpp,
+    // frMainKeys.cpp, frMainHints.cpp and frMainPicker.cpp.
     void SetupNavigation();
+    void SetupWheel();
+    void SetupKeys();
+    void SetupHints();
+    void SetupGradientPicker();
     void PanButton(TViewAxes Axis, bool TowardMax, bool Render);
     void ZoomButton(bool ZoomIn, bool Render);
-    bool GestureInProgress() const;
-    // Installed by the wheel, history and keys units.
-    void SetupViewKeys();
-    void SetupHints();
+    // Whether a mouse gesture on the picture is armed: from a press made while no render
+    // ran until its release. It owns the boxes and the picture meanwhile.
+    bool IsGestureArmed() const;
     // Renders the view in the boxes: at once when idle, otherwise the running render is
     // stopped and the Start operation runs once its end handler has.
     void RenderView();
     void RecordView();
-    void SetupGradientPicker();
     // Stops a running render and waits for its end, without showing its picture.
     void AbandonRender();
 

@@ -12,7 +12,7 @@ void TForm1::RecordView() {
 }
 
 void TForm1::ViewBack(QObject*) {
-    if (GestureInProgress()) return;
+    if (IsGestureArmed()) return;
     const std::optional<TViewTexts> View = FHistory.Back();
     if (!View) return;
     WriteViewTexts(ViewBoxes(), *View);
@@ -20,7 +20,7 @@ void TForm1::ViewBack(QObject*) {
 }
 
 void TForm1::ViewForward(QObject*) {
-    if (GestureInProgress()) return;
+    if (IsGestureArmed()) return;
     const std::optional<TViewTexts> View = FHistory.Forward();
     if (!View) return;
     WriteViewTexts(ViewBoxes(), *View);

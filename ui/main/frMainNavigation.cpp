@@ -179,7 +179,7 @@ void TForm1::SpeedButton8Click(QObject*) {
     ZoomButton(false, false);
 }
 
-bool TForm1::GestureInProgress() const {
+bool TForm1::IsGestureArmed() const {
     return GestureArmed;
 }
 

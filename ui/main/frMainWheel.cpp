@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/render/frBuilder.h"
+#include "ui/common/guarded.h"
 #include "ui/common/picture.h"
 #include "ui/main/viewBoxes.h"
 #include "ui/main/viewNavigation.h"
@@ -30,11 +31,15 @@ QImage ScaledAbout(const QImage& Picture, int X, int Y, qreal Scale) {
 
 } // namespace
 
+void TForm1::SetupWheel() {
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseWheel, this, &TForm1::PaintBox1MouseWheel);
+}
+
 // Each notch zooms by ZoomFactor about the plane point under the pointer, which stays
 // where it is: forward zooms in, backward out.
 void TForm1::PaintBox1MouseWheel(QObject*, Qt::KeyboardModifiers, int WheelDelta, int X, int Y) {
     // A button gesture owns the boxes and the picture until its release.
-    if (GestureInProgress()) return;
+    if (IsGestureArmed()) return;
     const int Notches = FWheel.Add(WheelDelta);
     const bool ZoomIn = Notches > 0;
     for (int Notch = 0; Notch < std::abs(Notches); ++Notch) {
