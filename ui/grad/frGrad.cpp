@@ -37,10 +37,11 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clNavy = 0x800000;
 
-// The marker strip's canvas keeps its pixels as a window canvas does. A marker drawn at
-// once (a hover colour, the press on a marker) lands here and is shown by a repaint that
-// only copies the canvas, so it stays visible until the strip's next full repaint, which
-// clears the canvas and runs PaintBox2Paint: that draws every marker in its plain colour.
+// The marker strip paints from a picture of its own, which keeps its pixels from one
+// paint to the next. A marker drawn at once (a hover colour, the press on a marker) lands
+// here and is shown by a repaint that only copies the picture, so it stays visible until
+// the strip's next full repaint, which clears the picture and runs PaintBox2Paint: that
+// draws every marker in its plain colour.
 QImage MarkerCanvas;
 bool MarkerRepaintDue = true;
 bool PaintingMarkers = false;

@@ -171,7 +171,7 @@ class TForm1 : public QWidget {
 
 extern TForm1* Form1;
 
-// State of the main window's unit, touched on the user-interface thread only (the
+// State of the main window, touched on the user-interface thread only (the
 // worker writes PixelBuffer while it renders; Term reads it after).
 extern std::vector<TGrad> Gradients;
 extern QImage ImageBitmap;

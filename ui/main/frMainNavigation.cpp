@@ -117,7 +117,7 @@ void TForm1::ZoomButton(bool ZoomIn, bool Render) {
 }
 
 void TForm1::SetupNavigation() {
-    // A new window starts a fresh gesture state, as the unit's state was at load.
+    // Every new window starts with no gesture and the drag mode.
     DragMode = true;
     GestureArmed = false;
     AnchorPoint = CurrentPoint = QPoint(0, 0);

@@ -17,7 +17,7 @@
 namespace {
 
 // The closed combo box shows the selected item as a strip: the style draws the frame and
-// the arrow, the form draws the item into the field where the text would be.
+// the arrow, the window draws the item into the field where the text would be.
 class TComboFacePainter : public QObject {
   public:
     TComboFacePainter(QComboBox* Box, TForm1* Form) : QObject(Box), FBox(Box), FForm(Form) {}
