@@ -9,6 +9,8 @@
 
 #include "platform/fpu.h"
 #include "tests/support/fixture.h"
+#include "tests/support/paintBoxMouse.h"
+#include "tests/support/pictures.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
 #include "ui/main/viewNavigation.h"
@@ -19,16 +21,6 @@ namespace {
 const std::string ByZero = "Floating point division by zero.";
 const std::string Invalid = "Invalid floating point operation.";
 const std::string Overflow = "Floating point overflow.";
-
-void Press(Qt::MouseButton Button, QPoint At) {
-    Form1->PaintBox1->OnMouseDown(Button, {}, At.x(), At.y());
-}
-void Move(QPoint At) {
-    Form1->PaintBox1->OnMouseMove({}, At.x(), At.y());
-}
-void Release(Qt::MouseButton Button, QPoint At, Qt::KeyboardModifiers Shift = {}) {
-    Form1->PaintBox1->OnMouseUp(Button, Shift, At.x(), At.y());
-}
 
 struct FirstFaultCase {
     const char* Name;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/fixture.h"
+#include "tests/support/slowRender.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
 #include "ui/widgets/paintBox.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "tests/support/slowRender.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
 #include "ui/widgets/paintBox.h"

@@ -9,6 +9,8 @@
 
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
+#include "tests/support/pictures.h"
+#include "tests/support/slowRender.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
 #include "ui/widgets/paintBox.h"

@@ -19,9 +19,9 @@
 #include "tests/support/fixture.h"
 #include "ui/app/application.h"
 #include "ui/common/guarded.h"
+#include "ui/widgets/pageScroller.h"
 #include "ui/widgets/paintBox.h"
 #include "ui/widgets/panel.h"
-#include "ui/widgets/pageScroller.h"
 
 namespace {
 
