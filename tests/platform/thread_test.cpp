@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/serveUntil.h"
+
 namespace {
 
 // A worker whose work is a test-supplied function.
@@ -31,12 +33,6 @@ class TTestThread : public TThread {
   private:
     std::function<void(TTestThread&)> FWork;
 };
-
-// Serves queued calls on this (the "user-interface") thread until Done holds.
-void ServeUntil(const std::function<bool()>& Done) {
-    while (!Done())
-        CheckSynchronize(50);
-}
 
 struct TEnd {
     int Calls = 0;

@@ -30,7 +30,7 @@
 #include "ui/common/seams.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

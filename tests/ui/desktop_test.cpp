@@ -19,7 +19,8 @@
 #include "ui/about/frAbout.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
 #include "ui/widgets/pageScroller.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "ui/about/frAbout.h"
 #include "ui/app/application.h"
 #include "ui/grad/frGrad.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ui/common/picture.h"
 #include "ui/common/placement.h"
 #include "ui/common/seams.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/panel.h"
 
 TForm3* Form3 = nullptr;
 
@@ -105,12 +105,12 @@ TLinkLabel::TLinkLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Pare
 
 void TLinkLabel::enterEvent(QEnterEvent* Event) {
     QLabel::enterEvent(Event);
-    if (OnMouseEnter) OnMouseEnter(this);
+    if (OnMouseEnter) OnMouseEnter();
 }
 
 void TLinkLabel::leaveEvent(QEvent* Event) {
     QLabel::leaveEvent(Event);
-    if (OnMouseLeave) OnMouseLeave(this);
+    if (OnMouseLeave) OnMouseLeave();
 }
 
 // A click is a left-button release over the label, wherever the press began.
@@ -118,15 +118,15 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* Event) {
     QLabel::mouseReleaseEvent(Event);
     if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) &&
         OnClick)
-        OnClick(this);
+        OnClick();
 }
 
-TForm3::TForm3(QWidget* Parent) : QDialog(Parent) {
+TForm3::TForm3(QWidget* Parent) : QDialog(Parent), FRender(this, SlideBuilder) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About..."));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(SizedFont(QFont(QStringLiteral("Arial")), 11));
+                   Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
     setFixedSize(313, 431);
     CreateControls();
     CreateLinks();
@@ -136,8 +136,7 @@ TForm3::TForm3(QWidget* Parent) : QDialog(Parent) {
 
 TForm3::~TForm3() {
     // Program exit during a render: stop it and wait for its end, showing nothing.
-    StopAndWait(SlideBuilder);
-    SlideBuilder = nullptr;
+    FRender.StopAndWait();
     ReleaseBuffer(SlidePixelBuffer);
     SlideGrad = TGrad();
 }
@@ -193,19 +192,13 @@ void TForm3::CreateLinks() {
 
 void TForm3::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { Guarded(this, [&] { Timer1Timer(Timer1); }); });
-    connect(Timer2, &QTimer::timeout, this,
-            [this] { Guarded(this, [&] { Timer2Timer(Timer2); }); });
-    auto Guard = [this](void (TForm3::*Handler)(QObject*)) {
-        return
-            [this, Handler](QObject* Sender) { Guarded(this, [&] { (this->*Handler)(Sender); }); };
-    };
-    Label5->OnClick = Guard(&TForm3::Label5Click);
-    Label7->OnClick = Guard(&TForm3::Label7Click);
+    ConnectGuarded(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    ConnectGuarded(Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
+    ConnectGuarded(Label5, &TLinkLabel::OnClick, this, &TForm3::Label5Click);
+    ConnectGuarded(Label7, &TLinkLabel::OnClick, this, &TForm3::Label7Click);
     for (TLinkLabel* Link : {Label5, Label7}) {
-        Link->OnMouseEnter = Guard(&TForm3::Label5MouseEnter);
-        Link->OnMouseLeave = Guard(&TForm3::Label5MouseLeave);
+        ConnectGuarded(Link, &TLinkLabel::OnMouseEnter, this, &TForm3::Label5MouseEnter);
+        ConnectGuarded(Link, &TLinkLabel::OnMouseLeave, this, &TForm3::Label5MouseLeave);
     }
 }
 
@@ -240,24 +233,16 @@ void TForm3::StartRender() {
     const QSize Pixels = ToDevicePixels(Image1->size(), Image1->devicePixelRatioF());
     PrepareBuffer(Pixels.width(), Pixels.height(), SlidePixelBuffer, SlideBitmapInfo);
     // No progress bar: the worker never waits for this thread while it renders.
-    auto* Worker = new TFrBuilder(true, SlidePixelBuffer, SlideBitmapInfo, CopyGrad(SlideGrad),
-                                  SlideFormula, nullptr, SlideIterations, SlideView.XMin,
-                                  SlideView.XMax, SlideView.YMin, SlideView.YMax, 0.0L, 0.0L);
-    Worker->OnTerminate = [this](TThread* Sender) { Guarded(this, [&] { Term(Sender); }); };
-    Worker->FreeOnTerminate = true;
-    try {
-        Worker->Resume();
-    } catch (...) {
-        // No thread: the slideshow rests (Waiting, with the timer off) until the window
-        // is opened again.
-        delete Worker;
-        throw;
-    }
-    SlideBuilder = Worker;
+    // When no thread can start, the slideshow rests (Waiting, with the timer off) until
+    // the window is opened again.
+    FRender.Start(std::make_unique<TFrBuilder>(true, SlidePixelBuffer, SlideBitmapInfo,
+                                               CopyGrad(SlideGrad), SlideFormula, nullptr,
+                                               SlideIterations, SlideView.XMin, SlideView.XMax,
+                                               SlideView.YMin, SlideView.YMax, 0.0L, 0.0L),
+                  [this](TThread* Sender) { Term(Sender); });
 }
 
 void TForm3::Term(TThread*) {
-    SlideBuilder = nullptr;
     const std::int32_t W = SlideBitmapInfo.biWidth;
     const std::int32_t H = SlideBitmapInfo.biHeight;
     ReseedSlideRandom();
@@ -308,15 +293,9 @@ void TForm3::Label5MouseLeave(QObject* Sender) {
     if (auto* Link = qobject_cast<QLabel*>(Sender)) SetFontColor(Link, Navy);
 }
 
-// Centred on the main window at every opening; Qt's own placement guesses the frame
-// sizes and lands off centre without a window manager.
 void TForm3::showEvent(QShowEvent* Event) {
+    if (!Event->spontaneous()) CentreOnParentWindow(this);
     QDialog::showEvent(Event);
-    if (Event->spontaneous() || !parentWidget()) return;
-    QRect Frame = frameGeometry();
-    Frame.moveCenter(parentWidget()->window()->frameGeometry().center());
-    move(Frame.topLeft());
-    FitIntoAvailableArea(this, false);
 }
 
 void TForm3::hideEvent(QHideEvent* Event) {
@@ -334,7 +313,7 @@ void TForm3::EndSlideshow() {
         Image2->move(Image2->x(), SlideStartTop);
         Image1->setPixmap(Image2->pixmap());
     }
-    if (SlideBuilder) SlideBuilder->OnTerminate = [](TThread*) { SlideBuilder = nullptr; };
+    FRender.IgnoreEnd();
 }
 
 bool SlideshowRendering() {

@@ -11,6 +11,7 @@
 #include "engine/formulas/formulas.h"
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
+#include "ui/common/renderSession.h"
 
 class QHideEvent;
 class QShowEvent;
@@ -21,14 +22,15 @@ class TPanel;
 class TThread;
 
 // A link label: reports the pointer entering and leaving it and a left click, so that
-// the window's handlers can act on whichever link sent the event.
+// the window's handlers (connected with the link as their sender) can act on whichever
+// link it was.
 class TLinkLabel : public QLabel {
   public:
     TLinkLabel(const QString& Text, QWidget* Parent);
 
-    std::function<void(QObject* Sender)> OnClick;
-    std::function<void(QObject* Sender)> OnMouseEnter;
-    std::function<void(QObject* Sender)> OnMouseLeave;
+    std::function<void()> OnClick;
+    std::function<void()> OnMouseEnter;
+    std::function<void()> OnMouseLeave;
 
   protected:
     void enterEvent(QEnterEvent* Event) override;
@@ -81,6 +83,8 @@ class TForm3 : public QDialog {
     void StartSequence();
     void StartRender();
     void EndSlideshow();
+
+    TRenderSession FRender;
 };
 
 extern TForm3* Form3;

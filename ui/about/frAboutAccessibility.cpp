@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "ui/widgets/accessibleControls.h"
-#include "ui/widgets/controls.h"
 
 void TForm3::SetupAccessibility() {
     TForm3* Form = this;
@@ -20,7 +19,7 @@ void TForm3::SetupAccessibility() {
         ActivateByKeys(
             Link,
             [Link] {
-                if (Link->OnClick) Link->OnClick(Link);
+                if (Link->OnClick) Link->OnClick();
             },
             true);
         OutlineFocus(Link);

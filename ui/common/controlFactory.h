@@ -1,13 +1,21 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
 
-// Small helpers with which the forms build their controls: each control gets its
+// Small helpers with which the windows build their controls: each control gets its
 // name as its object name and its place in its parent.
+
+// The font of every window: Arial at 11 pixels.
+inline QFont WindowFont() {
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(11);
+    return Font;
+}
 
 template <class T> T* Named(T* Control, const char* Name) {
     Control->setObjectName(QString::fromLatin1(Name));
@@ -19,7 +27,7 @@ template <class T> T* Named(T* Control, const char* Name, QRect Place) {
     return Control;
 }
 
-// A label sized to its text at its top-left corner, as an auto-sized label is.
+// A label at its top-left corner, sized to its text.
 inline QLabel* NewLabel(QWidget* Parent, const char* Name, QPoint At, const QString& Text) {
     auto* Label = Named(new QLabel(Text, Parent), Name);
     Label->adjustSize();

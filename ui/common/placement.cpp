@@ -38,3 +38,12 @@ void FitIntoAvailableArea(QWidget* Window, bool MayShrink) {
     Window->move(FitStart(Frame.left(), Frame.width(), Area.left(), Area.width()),
                  FitStart(Frame.top(), Frame.height(), Area.top(), Area.height()));
 }
+
+void CentreOnParentWindow(QWidget* Dialog) {
+    if (QWidget* Parent = Dialog->parentWidget()) {
+        QRect Frame = Dialog->frameGeometry();
+        Frame.moveCenter(Parent->window()->frameGeometry().center());
+        Dialog->move(Frame.topLeft());
+    }
+    FitIntoAvailableArea(Dialog, false);
+}

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -17,9 +18,13 @@
 #include "ui/common/controlFactory.h"
 #include "ui/common/guarded.h"
 #include "ui/common/placement.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/colorDialog.h"
+#include "ui/widgets/ownerDrawnItems.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/shape.h"
 #include "ui/widgets/stripView.h"
-#include "ui/widgets/textContrast.h"
+#include "ui/common/textContrast.h"
 
 TForm2* Form2 = nullptr;
 std::vector<TGrad> EditorGradients;
@@ -34,10 +39,11 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clNavy = 0x800000;
 
-// The marker strip's canvas keeps its pixels as a window canvas does. A marker drawn at
-// once (a hover colour, the press on a marker) lands here and is shown by a repaint that
-// only copies the canvas, so it stays visible until the strip's next full repaint, which
-// clears the canvas and runs PaintBox2Paint: that draws every marker in its plain colour.
+// The marker strip paints from a picture of its own, which keeps its pixels from one
+// paint to the next. A marker drawn at once (a hover colour, the press on a marker) lands
+// here and is shown by a repaint that only copies the picture, so it stays visible until
+// the strip's next full repaint, which clears the picture and runs PaintBox2Paint: that
+// draws every marker in its plain colour.
 QImage MarkerCanvas;
 bool MarkerRepaintDue = true;
 bool PaintingMarkers = false;
@@ -89,10 +95,7 @@ void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
 TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Gradient Nimbrel"));
-    // Arial at 11 pixels, as in the main window.
-    QFont Font(QStringLiteral("Arial"));
-    Font.setPixelSize(11);
-    setFont(Font);
+    setFont(WindowFont());
     setFixedSize(478, 250);
     SelectedStop = -1;
     HoverStop = -1;
@@ -159,24 +162,18 @@ void TForm2::CreateControls() {
 }
 
 void TForm2::ConnectHandlers() {
-    auto Handle = [this](QPushButton* Button, void (TForm2::*Handler)(QObject*)) {
-        connect(Button, &QPushButton::clicked, this,
-                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
-    };
-    Handle(Button1, &TForm2::Button1Click);
-    Handle(Button2, &TForm2::Button2Click);
-    Handle(Button7, &TForm2::Button7Click);
-    Handle(Button8, &TForm2::Button8Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    ConnectGuarded(Button7, &QPushButton::clicked, this, &TForm2::Button7Click);
+    ConnectGuarded(Button8, &QPushButton::clicked, this, &TForm2::Button8Click);
     // Esc rejects as well: QDialog maps it to reject().
     connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
     // The editor's own changes of the current row block these signals, so this is the
     // user picking a gradient by mouse or keyboard.
-    connect(ListBox1, &QListWidget::currentRowChanged, this,
-            [this] { Guarded(this, [&] { ListBox1Click(ListBox1); }); });
+    ConnectGuarded(ListBox1, &QListWidget::currentRowChanged, this, &TForm2::ListBox1Click);
     // textChanged fires only for a real change, so setting the same text again is none.
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { Guarded(this, [&] { Edit1Change(Edit1); }); });
+    ConnectGuarded(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
 
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
     PaintBox2->OnPaint = [this](QPainter& Canvas) {
@@ -189,27 +186,13 @@ void TForm2::ConnectHandlers() {
         }
         Canvas.drawImage(0, 0, MarkerCanvas);
     };
-    PaintBox2->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                    int Y) {
-        Guarded(this, [&] { PaintBox2MouseDown(PaintBox2, Button, Shift, X, Y); });
-    };
-    PaintBox2->OnMouseMove = [this](Qt::KeyboardModifiers Shift, int X, int Y) {
-        Guarded(this, [&] { PaintBox2MouseMove(PaintBox2, Shift, X, Y); });
-    };
-    PaintBox2->OnMouseUp = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                  int Y) {
-        Guarded(this, [&] { PaintBox2MouseUp(PaintBox2, Button, Shift, X, Y); });
-    };
+    ConnectGuarded(PaintBox2, &TPaintBox::OnMouseDown, this, &TForm2::PaintBox2MouseDown);
+    ConnectGuarded(PaintBox2, &TPaintBox::OnMouseMove, this, &TForm2::PaintBox2MouseMove);
+    ConnectGuarded(PaintBox2, &TPaintBox::OnMouseUp, this, &TForm2::PaintBox2MouseUp);
 }
 
-// Centred over the main window at every opening. Qt's own placement guesses at the
-// window frame and lands elsewhere without a window manager.
 void TForm2::showEvent(QShowEvent* Event) {
-    if (QWidget* Main = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect Frame = frameGeometry();
-        move(Main->frameGeometry().center() - QPoint(Frame.width() / 2, Frame.height() / 2));
-    }
-    FitIntoAvailableArea(this, false);
+    if (!Event->spontaneous()) CentreOnParentWindow(this);
     QDialog::showEvent(Event);
 }
 

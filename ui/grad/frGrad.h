@@ -101,7 +101,7 @@ class TForm2 : public QDialog {
 
 extern TForm2* Form2;
 
-// The editor's state, beside the form.
+// The editor's state, beside the window.
 extern std::vector<TGrad> EditorGradients;
 extern std::int32_t SelectedStop;
 extern std::int32_t HoverStop;

@@ -12,7 +12,7 @@
 
 #include "ui/common/guarded.h"
 #include "ui/widgets/accessibleControls.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 #include "ui/widgets/showStartOnLeave.h"
 
 namespace {
@@ -113,8 +113,8 @@ void TForm2::SetupAccessibility() {
     Form->PaintBox2->setFocusPolicy(Qt::ClickFocus);
     Form->Label4->setFocusPolicy(Qt::ClickFocus);
     new TStopKeys(Form);
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), Form,
-                  [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); });
+    ConnectGuarded(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), Form), &QShortcut::activated,
+                   Form, [Form] { Form->Label4Click(Form->Label4); });
     OutlineFocus(Form->PaintBox2);
     ActivateByKeys(
         Form->Label4, [Form] { Guarded(Form, [&] { Form->Label4Click(Form->Label4); }); }, true);

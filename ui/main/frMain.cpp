@@ -23,13 +23,17 @@
 #include "ui/common/guarded.h"
 #include "ui/common/picture.h"
 #include "ui/common/placement.h"
+#include "ui/common/renderSession.h"
 #include "ui/common/seams.h"
 #include "ui/common/unreadableBox.h"
 #include "ui/main/renderTiming.h"
-#include "ui/widgets/controls.h"
+#include "ui/main/viewBoxes.h"
 #include "ui/widgets/glyphs.h"
 #include "ui/widgets/groupBoxStyle.h"
+#include "ui/widgets/ownerDrawnItems.h"
 #include "ui/widgets/pageScroller.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
 #include "ui/widgets/wheelGuard.h"
 
 TForm1* Form1 = nullptr;
@@ -74,12 +78,10 @@ QToolButton* NewSpeedButton(QWidget* Parent, const char* Name, int Left, const Q
 
 } // namespace
 
-TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FRender(this, Builder) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Spiralux Tessen 1.0"));
-    QFont Font(QStringLiteral("Arial"));
-    Font.setPixelSize(11);
-    setFont(Font);
+    setFont(WindowFont());
     move(194, 115);
     resize(667, 447);
     const int MaxSide = static_cast<int>(MaxWindowSide / std::max(devicePixelRatioF(), 1.0));
@@ -89,7 +91,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     FormCreate(this);
     ConnectHandlers();
     SetupNavigation();
-    SetupViewKeys();
+    SetupWheel();
+    SetupKeys();
     SetupHints();
     SetupGradientPicker();
     SetupAccessibility();
@@ -168,14 +171,10 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
-    auto Handle = [this](QPushButton* Button, void (TForm1::*Handler)(QObject*)) {
-        connect(Button, &QPushButton::clicked, this,
-                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
-    };
-    Handle(SpeedButton1, &TForm1::SpeedButton1Click);
-    Handle(SpeedButton2, &TForm1::SpeedButton2Click);
-    Handle(Button2, &TForm1::Button2Click);
-    Handle(Button1, &TForm1::Button1Click);
+    ConnectGuarded(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+    ConnectGuarded(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
 }
 
@@ -204,15 +203,13 @@ void TForm1::showEvent(QShowEvent* Event) {
 }
 
 bool TForm1::Rendering() const {
-    return Builder != nullptr;
+    return FRender.Running();
 }
 
 void TForm1::FormCreate(QObject*) {
     ImageBitmap = QImage();
     Gradients = BuiltInGradients();
-    ComboBox1->clear();
-    for (std::size_t I = 0; I < Gradients.size(); ++I)
-        ComboBox1->addItem(QString());
+    FillEmptyItems(ComboBox1, Gradients.size());
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
 }
@@ -233,10 +230,6 @@ std::int32_t ReadIterations(const QLineEdit* Edit) {
     });
 }
 
-long double ReadFloat(const QLineEdit* Edit) {
-    return ReadBox(Edit, StrToFloat);
-}
-
 } // namespace
 
 void TForm1::SpeedButton1Click(QObject*) {
@@ -253,22 +246,16 @@ void TForm1::SpeedButton1Click(QObject*) {
         TFormulaFunc Formula = Formulas.at(static_cast<std::size_t>(ComboBox2->currentIndex()));
         const TGrad& Grad = Gradients.at(static_cast<std::size_t>(ComboBox1->currentIndex()));
         std::int32_t Iterations = ReadIterations(Edit9);
-        long double XMin = ReadFloat(Edit1);
-        long double XMax = ReadFloat(Edit2);
-        long double YMin = ReadFloat(Edit3);
-        long double YMax = ReadFloat(Edit4);
-        long double X0 = ReadFloat(Edit7);
-        long double Y0 = ReadFloat(Edit8);
-        Builder = new TFrBuilder(true, PixelBuffer, BitmapInfo, CopyGrad(Grad), Formula,
-                                 FProgress.get(), Iterations, XMin, XMax, YMin, YMax, X0, Y0);
-        Builder->OnTerminate = [this](TThread* Sender) { Guarded(this, [&] { Term(Sender); }); };
-        Builder->FreeOnTerminate = true;
+        const TView View = ReadView(ViewBoxes());
+        long double X0 = ReadCoordinate(Edit7);
+        long double Y0 = ReadCoordinate(Edit8);
+        auto Worker = std::make_unique<TFrBuilder>(true, PixelBuffer, BitmapInfo, CopyGrad(Grad),
+                                                   Formula, FProgress.get(), Iterations, View.X.Min,
+                                                   View.X.Max, View.Y.Min, View.Y.Max, X0, Y0);
         NoteRenderStart();
-        Builder->Resume();
+        FRender.Start(std::move(Worker), [this](TThread* Sender) { Term(Sender); });
     } catch (...) {
-        // Nothing stays half-started: a worker that could not run is deleted.
-        StopAndWait(Builder);
-        Builder = nullptr;
+        // Nothing stays half-started: a worker that could not run is gone already.
         SpeedButton1->setEnabled(true);
         SpeedButton2->setEnabled(false);
         throw;
@@ -277,17 +264,15 @@ void TForm1::SpeedButton1Click(QObject*) {
 }
 
 void TForm1::SpeedButton2Click(QObject*) {
-    FStartAfterTerm = false;
-    if (Builder) Builder->Terminate();
+    FRender.Stop();
 }
 
 void TForm1::Term(TThread*) {
-    Builder = nullptr;
     SpeedButton1->setEnabled(true);
     SpeedButton2->setEnabled(false);
     ProgressBar1->setValue(0);
     // A render stopped for a newer view is not shown: the preview stays until that one ends.
-    if (StartQueuedRender()) return;
+    if (FRender.StartQueued()) return;
     // A picture that cannot be allocated throws here and leaves the old one shown.
     ImageBitmap = PictureOfBuffer(PixelBuffer, BitmapInfo);
     PaintBox1->update();
@@ -317,8 +302,7 @@ void TForm1::FormDestroy(QObject*) {
 
 void TForm1::AbandonRender() {
     // The picture is never shown.
-    StopAndWait(Builder);
-    Builder = nullptr;
+    FRender.StopAndWait();
 }
 
 void TForm1::Button1Click(QObject*) {

@@ -10,7 +10,9 @@
 
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
-#include "ui/main/viewHistory.h"
+#include "ui/common/renderSession.h"
+#include "ui/common/wheelNotches.h"
+#include "ui/main/viewBoxes.h"
 
 class QAction;
 class QComboBox;
@@ -68,7 +70,7 @@ class TForm1 : public QWidget {
     void ViewForward(QObject* Sender);
     const TViewHistory& History() const { return FHistory; }
     // Whether a render waits for the running one to end, which was stopped for it.
-    bool RenderQueued() const { return FStartAfterTerm; }
+    bool RenderQueued() const { return FRender.RestartQueued(); }
 
     // Gradient picker.
     void ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect);
@@ -77,6 +79,9 @@ class TForm1 : public QWidget {
 
     // About window.
     void Button1Click(QObject* Sender);
+
+    // Edit1..Edit4, which hold the view.
+    TViewBoxes ViewBoxes() const { return {Edit1, Edit2, Edit3, Edit4}; }
 
     // Whether a render of this window runs (its worker exists).
     bool Rendering() const;
@@ -139,33 +144,34 @@ class TForm1 : public QWidget {
     // descriptions, a Tab order in reading order, a visible focus and keys for the
     // controls the mouse works. The last step of construction.
     void SetupAccessibility();
-    // Installed by the navigation and picker units.
+    // Each set up by the file of its name: frMainNavigation.cpp, frMainWheel.cpp,
+    // frMainKeys.cpp, frMainHints.cpp and frMainPicker.cpp.
     void SetupNavigation();
-    void PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render);
-    void ZoomButton(bool ZoomIn, bool Render);
-    bool GestureInProgress() const;
-    // Installed by the wheel, history and keys units.
-    void SetupViewKeys();
+    void SetupWheel();
+    void SetupKeys();
     void SetupHints();
+    void SetupGradientPicker();
+    void PanButton(TViewAxes Axis, bool TowardMax, bool Render);
+    void ZoomButton(bool ZoomIn, bool Render);
+    // Whether a mouse gesture on the picture is armed: from a press made while no render
+    // ran until its release. It owns the boxes and the picture meanwhile.
+    bool IsGestureArmed() const;
     // Renders the view in the boxes: at once when idle, otherwise the running render is
     // stopped and the Start operation runs once its end handler has.
     void RenderView();
-    // Called by Term: schedules the render that waits for it; true when there is one.
-    bool StartQueuedRender();
     void RecordView();
-    void SetupGradientPicker();
     // Stops a running render and waits for its end, without showing its picture.
     void AbandonRender();
 
     std::unique_ptr<TProgressBar> FProgress;
     TViewHistory FHistory;
-    int FWheelRemainder = 0;
-    bool FStartAfterTerm = false;
+    TWheelNotches FWheel;
+    TRenderSession FRender;
 };
 
 extern TForm1* Form1;
 
-// State of the main window's unit, touched on the user-interface thread only (the
+// State of the main window, touched on the user-interface thread only (the
 // worker writes PixelBuffer while it renders; Term reads it after).
 extern std::vector<TGrad> Gradients;
 extern QImage ImageBitmap;

@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "ui/widgets/accessibleControls.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 #include "ui/widgets/showStartOnLeave.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "ui/common/guarded.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
@@ -37,30 +37,16 @@ bool IsMouseButtonEvent(const QEvent* Event) {
            Event->type() == QEvent::MouseButtonRelease;
 }
 
-const char* const PictureHint = "Wheel: zoom in or out at the pointer\n"
-                                "Right-button drag: move the view\n"
-                                "Left-button drag: zoom in to the rectangle\n"
-                                "    (Shift: keep the proportions, Ctrl at the release: zoom out)\n"
-                                "Alt+Left, Alt+Right, mouse back and forward buttons: the views "
-                                "before and after\n"
-                                "With the picture focused (Tab): arrow keys pan, + and - zoom,\n"
-                                "    Backspace goes back";
-
 } // namespace
 
-void TForm1::SetupViewKeys() {
-    PaintBox1->OnMouseWheel = [this](Qt::KeyboardModifiers Shift, int WheelDelta, int X, int Y) {
-        Guarded(this, [&] { PaintBox1MouseWheel(PaintBox1, Shift, WheelDelta, X, Y); });
-    };
-
-    for (QLineEdit* Edit : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit9}) {
-        connect(Edit, &QLineEdit::returnPressed, this,
-                [this] { Guarded(this, [&] { SpeedButton1Click(nullptr); }); });
-    }
+// Enter in the boxes, Esc, Alt+Left and Alt+Right, the picture's own keys, and the
+// mouse's back and forward buttons, which go back and forward as Alt+Left and Alt+Right do.
+void TForm1::SetupKeys() {
+    for (QLineEdit* Edit : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit9})
+        ConnectGuarded(Edit, &QLineEdit::returnPressed, this,
+                       [this] { SpeedButton1Click(nullptr); });
     auto Shortcut = [this](const QKeySequence& Keys, void (TForm1::*Handler)(QObject*)) {
-        auto* Key = new QShortcut(Keys, this);
-        connect(Key, &QShortcut::activated, this,
-                [this, Handler] { Guarded(this, [&] { (this->*Handler)(nullptr); }); });
+        ConnectGuarded(new QShortcut(Keys, this), &QShortcut::activated, this, Handler);
     };
     Shortcut(QKeySequence(Qt::Key_Escape), &TForm1::SpeedButton2Click);
     Shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &TForm1::ViewBack);
@@ -69,22 +55,22 @@ void TForm1::SetupViewKeys() {
     // The picture's own keys: those of the glyph buttons clicked with Shift, and Back.
     PaintBox1->setFocusPolicy(Qt::FocusPolicy(PaintBox1->focusPolicy() | Qt::ClickFocus));
     PaintBox1->installEventFilter(new TEventHook(PaintBox1, [this](QObject*, QEvent* Event) {
-        if (Event->type() != QEvent::KeyPress || GestureInProgress()) return false;
+        if (Event->type() != QEvent::KeyPress || IsGestureArmed()) return false;
         const int Key = static_cast<QKeyEvent*>(Event)->key();
         bool Known = true;
         Guarded(this, [&] {
             switch (Key) {
             case Qt::Key_Left:
-                PanButton(Edit1, Edit2, true, true);
+                PanButton(TViewAxes::X, true, true);
                 break;
             case Qt::Key_Right:
-                PanButton(Edit1, Edit2, false, true);
+                PanButton(TViewAxes::X, false, true);
                 break;
             case Qt::Key_Up:
-                PanButton(Edit3, Edit4, true, true);
+                PanButton(TViewAxes::Y, true, true);
                 break;
             case Qt::Key_Down:
-                PanButton(Edit3, Edit4, false, true);
+                PanButton(TViewAxes::Y, false, true);
                 break;
             case Qt::Key_Plus:
                 ZoomButton(true, true);
@@ -119,20 +105,4 @@ void TForm1::SetupViewKeys() {
         }
         return true;
     }));
-}
-
-void TForm1::SetupHints() {
-    const QString RendersAtOnce = QStringLiteral(" (Shift+click renders at once)");
-    auto Hint = [&](QWidget* Control, const char* Text) {
-        Control->setToolTip(QString::fromLatin1(Text) + RendersAtOnce);
-    };
-    Hint(SpeedButton3, "Move the picture left by a fifth of the view");
-    Hint(SpeedButton4, "Move the picture right by a fifth of the view");
-    Hint(SpeedButton5, "Move the picture up by a fifth of the view");
-    Hint(SpeedButton6, "Move the picture down by a fifth of the view");
-    Hint(SpeedButton7, "Zoom in by 1.2 about the centre");
-    Hint(SpeedButton8, "Zoom out by 1.2 about the centre");
-    SpeedButton1->setToolTip(QStringLiteral("Render the view in the boxes (Enter in any box)"));
-    SpeedButton2->setToolTip(QStringLiteral("Stop the render (Esc)"));
-    PaintBox1->setToolTip(QString::fromLatin1(PictureHint));
 }

@@ -19,7 +19,7 @@
 #include "ui/common/seams.h"
 #include "ui/main/viewBoxes.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
@@ -34,17 +34,6 @@ QPoint CurrentPoint;
 // Whether the next paint outlines AnchorPoint..CurrentPoint as the rubber band.
 bool BandShown = false;
 
-// Every handler reads all its bounds first, then computes the new bounds, which throws
-// at the first fault in the order of computation, and writes only when nothing faulted.
-TAxis ReadAxis(const QLineEdit* MinEdit, const QLineEdit* MaxEdit) {
-    const long double Min = ReadBound(MinEdit);
-    return {Min, ReadBound(MaxEdit)};
-}
-
-void WriteAxis(QLineEdit* MinEdit, QLineEdit* MaxEdit, TAxis Axis) {
-    WriteBound(MinEdit, Axis.Min);
-    WriteBound(MaxEdit, Axis.Max);
-}
 
 // The keyboard as it is now, not as it was at the click: a Shift held at this moment
 // renders the new view at once.
@@ -99,39 +88,40 @@ void OrderCorners() {
 
 } // namespace
 
-// A pan button moves one axis by a fifth of its length; it renders when Shift is down,
-// or always for the picture's keys.
-void TForm1::PanButton(QLineEdit* MinEdit, QLineEdit* MaxEdit, bool TowardMax, bool Render) {
-    const TAxis Axis = ReadAxis(MinEdit, MaxEdit);
-    WriteAxis(MinEdit, MaxEdit, PanAxis(Axis, TowardMax));
+// Every handler reads all its bounds first, then computes the new bounds, which throws
+// at the first fault in the order of computation, and writes only when nothing faulted.
+
+// A pan button moves one axis by a fifth of its length, reading and writing only the
+// boxes of that axis; it renders when Shift is down, or always for the picture's keys.
+void TForm1::PanButton(TViewAxes Axis, bool TowardMax, bool Render) {
+    TView View = ReadView(ViewBoxes(), Axis);
+    TAxis& Panned = Axis == TViewAxes::X ? View.X : View.Y;
+    Panned = PanAxis(Panned, TowardMax);
+    WriteView(ViewBoxes(), View, Axis);
     if (Render || ShiftDown()) SpeedButton1Click(nullptr);
 }
 
 // A zoom button scales the view about its centre by ZoomFactor.
 void TForm1::ZoomButton(bool ZoomIn, bool Render) {
-    const TView View = ReadView(*this);
-    WriteView(*this, ZoomView(View, ZoomIn));
+    const TView View = ReadView(ViewBoxes());
+    WriteView(ViewBoxes(), ZoomView(View, ZoomIn));
     if (Render || ShiftDown()) SpeedButton1Click(nullptr);
 }
 
 void TForm1::SetupNavigation() {
-    // A new window starts a fresh gesture state, as the unit's state was at load.
+    // Every new window starts with no gesture and the drag mode.
     DragMode = true;
     GestureArmed = false;
     AnchorPoint = CurrentPoint = QPoint(0, 0);
     BandShown = false;
     DragOffset = QPoint(0, 0);
 
-    auto Handle = [this](QToolButton* Button, void (TForm1::*Handler)(QObject*)) {
-        connect(Button, &QToolButton::clicked, this,
-                [this, Button, Handler] { Guarded(this, [&] { (this->*Handler)(Button); }); });
-    };
-    Handle(SpeedButton3, &TForm1::SpeedButton3Click);
-    Handle(SpeedButton4, &TForm1::SpeedButton4Click);
-    Handle(SpeedButton5, &TForm1::SpeedButton5Click);
-    Handle(SpeedButton6, &TForm1::SpeedButton6Click);
-    Handle(SpeedButton7, &TForm1::SpeedButton7Click);
-    Handle(SpeedButton8, &TForm1::SpeedButton8Click);
+    ConnectGuarded(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    ConnectGuarded(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    ConnectGuarded(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    ConnectGuarded(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    ConnectGuarded(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+    ConnectGuarded(SpeedButton8, &QToolButton::clicked, this, &TForm1::SpeedButton8Click);
 
     // The menu is nobody's context menu and nothing shows it: every press chooses its
     // own gesture.
@@ -149,41 +139,30 @@ void TForm1::SetupNavigation() {
     Drag1 = RadioItem("Drag1", "Drag");
     Zoom1 = RadioItem("Zoom1", "Zoom");
     Drag1->setChecked(true);
-    connect(Drag1, &QAction::triggered, this,
-            [this] { Guarded(this, [&] { Drag1Click(Drag1); }); });
-    connect(Zoom1, &QAction::triggered, this,
-            [this] { Guarded(this, [&] { Zoom1Click(Zoom1); }); });
+    ConnectGuarded(Drag1, &QAction::triggered, this, &TForm1::Drag1Click);
+    ConnectGuarded(Zoom1, &QAction::triggered, this, &TForm1::Zoom1Click);
 
-    PaintBox1->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                    int Y) {
-        Guarded(this, [&] { PaintBox1MouseDown(PaintBox1, Button, Shift, X, Y); });
-    };
-    PaintBox1->OnMouseMove = [this](Qt::KeyboardModifiers Shift, int X, int Y) {
-        Guarded(this, [&] { PaintBox1MouseMove(PaintBox1, Shift, X, Y); });
-    };
-    PaintBox1->OnMouseUp = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                  int Y) {
-        Guarded(this, [&] { PaintBox1MouseUp(PaintBox1, Button, Shift, X, Y); });
-    };
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseDown, this, &TForm1::PaintBox1MouseDown);
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseMove, this, &TForm1::PaintBox1MouseMove);
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseUp, this, &TForm1::PaintBox1MouseUp);
     PaintBox1->OnPaintOverlay = [](QPainter& Canvas) { DrawBand(Canvas); };
 
     // Connected after FormCreate's own selection, and fired only by a real change of
     // the index: re-picking the shown formula keeps a constant typed by hand.
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded(this, [&] { ComboBox2Change(ComboBox2); }); });
+    ConnectGuarded(ComboBox2, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox2Change);
 }
 
 void TForm1::SpeedButton3Click(QObject*) {
-    PanButton(Edit1, Edit2, true, false);
+    PanButton(TViewAxes::X, true, false);
 }
 void TForm1::SpeedButton4Click(QObject*) {
-    PanButton(Edit1, Edit2, false, false);
+    PanButton(TViewAxes::X, false, false);
 }
 void TForm1::SpeedButton5Click(QObject*) {
-    PanButton(Edit3, Edit4, true, false);
+    PanButton(TViewAxes::Y, true, false);
 }
 void TForm1::SpeedButton6Click(QObject*) {
-    PanButton(Edit3, Edit4, false, false);
+    PanButton(TViewAxes::Y, false, false);
 }
 void TForm1::SpeedButton7Click(QObject*) {
     ZoomButton(true, false);
@@ -192,7 +171,7 @@ void TForm1::SpeedButton8Click(QObject*) {
     ZoomButton(false, false);
 }
 
-bool TForm1::GestureInProgress() const {
+bool TForm1::IsGestureArmed() const {
     return GestureArmed;
 }
 
@@ -218,12 +197,12 @@ void TForm1::PaintBox1MouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardMo
 void TForm1::PaintBox1MouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, int Y) {
     if (!GestureArmed) return;
     if (DragMode) {
-        const TView View = ReadView(*this);
+        const TView View = ReadView(ViewBoxes());
         const std::int32_t Dx = X - CurrentPoint.x();
         const std::int32_t Dy = Y - CurrentPoint.y();
         const TView NewView = DragView(View, ImageBitmap.width(), ImageBitmap.height(), Dx, Dy);
         DragOffset = QPoint(X - AnchorPoint.x(), Y - AnchorPoint.y());
-        WriteView(*this, NewView);
+        WriteView(ViewBoxes(), NewView);
         CurrentPoint = QPoint(X, Y);
         // The old picture, displaced, stands for the view the boxes now hold.
         PaintBox1->update();
@@ -254,7 +233,7 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         const std::int32_t H = ImageBitmap.height();
         const std::int32_t L = AnchorPoint.x(), T = AnchorPoint.y();
         const std::int32_t R = CurrentPoint.x(), B = CurrentPoint.y();
-        const TView View = ReadView(*this);
+        const TView View = ReadView(ViewBoxes());
         const TView NewView =
             ZoomOut ? ZoomOutView(View, W, H, L, T, R, B) : ZoomInView(View, W, H, L, T, R, B);
         // The old picture, stretched to the new view, stands in until the render ends.
@@ -266,7 +245,7 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         else
             StretchCopy(PreviewBitmap, PreviewBitmap.rect(), ImageBitmap, Band);
         DragOffset = QPoint(0, 0);
-        WriteView(*this, NewView);
+        WriteView(ViewBoxes(), NewView);
         ImageBitmap = PreviewBitmap;
         PaintBox1->update();
     }
@@ -278,6 +257,6 @@ void TForm1::ComboBox2Change(QObject*) {
     if (Index < 0 || Index >= static_cast<int>(FormulaCount)) return;
     const TFormulaEntry& Entry = FormulaCatalogue[static_cast<std::size_t>(Index)];
     if (!Entry.HasPreset) return;
-    WriteBound(Edit7, Entry.X0);
-    WriteBound(Edit8, Entry.Y0);
+    WriteCoordinate(Edit7, Entry.X0);
+    WriteCoordinate(Edit8, Entry.Y0);
 }

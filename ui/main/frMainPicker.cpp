@@ -12,13 +12,13 @@
 
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/ownerDrawnItems.h"
 #include "ui/widgets/stripView.h"
 
 namespace {
 
 // The closed combo box shows the selected item as a strip: the style draws the frame and
-// the arrow, the form draws the item into the field where the text would be.
+// the arrow, the window draws the item into the field where the text would be.
 class TComboFacePainter : public QObject {
   public:
     TComboFacePainter(QComboBox* Box, TForm1* Form) : QObject(Box), FBox(Box), FForm(Form) {}
@@ -52,12 +52,6 @@ std::vector<TGrad> CopyGradients(const std::vector<TGrad>& From) {
     return Copies;
 }
 
-void FillEmptyItems(QListWidget* List, std::size_t Count) {
-    List->clear();
-    for (std::size_t I = 0; I < Count; ++I)
-        List->addItem(QString());
-}
-
 // Hands EditorGradients to the editor showing entry First; on OK takes the editor's list
 // back and selects the gradient that was current there.
 void RunEditor(QComboBox* Picker, int First) {
@@ -71,9 +65,7 @@ void RunEditor(QComboBox* Picker, int First) {
     if (Form2->exec() != QDialog::Accepted) return;
     Gradients = CopyGradients(EditorGradients);
     QSignalBlocker Quiet(Picker);
-    Picker->clear();
-    for (std::size_t I = 0; I < Gradients.size(); ++I)
-        Picker->addItem(QString());
+    FillEmptyItems(Picker, Gradients.size());
     Picker->setCurrentIndex(std::max(0, Form2->ListBox1->currentRow()));
 }
 
@@ -86,10 +78,8 @@ void TForm1::SetupGradientPicker() {
             ComboBox1DrawItem(Canvas, Index, Rect);
         }));
     ComboBox1->installEventFilter(new TComboFacePainter(ComboBox1, this));
-    connect(SpeedButton9, &QPushButton::clicked, this,
-            [this] { Guarded(this, [&] { SpeedButton9Click(SpeedButton9); }); });
-    connect(SpeedButton10, &QPushButton::clicked, this,
-            [this] { Guarded(this, [&] { SpeedButton10Click(SpeedButton10); }); });
+    ConnectGuarded(SpeedButton9, &QPushButton::clicked, this, &TForm1::SpeedButton9Click);
+    ConnectGuarded(SpeedButton10, &QPushButton::clicked, this, &TForm1::SpeedButton10Click);
 }
 
 void TForm1::ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect) {

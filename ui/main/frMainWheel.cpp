@@ -2,28 +2,23 @@
 
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 #include "engine/render/frBuilder.h"
 #include "ui/common/guarded.h"
+#include "ui/common/picture.h"
 #include "ui/main/viewBoxes.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
-// One notch of a wheel; trackpads send smaller steps, which add up to notches.
-constexpr int WheelNotch = 120;
-
 // The picture magnified by Scale about the pixel (X, Y), without smoothing; what it no
-// longer covers is white, as a fresh bitmap is.
+// longer covers is white.
 QImage ScaledAbout(const QImage& Picture, int X, int Y, qreal Scale) {
-    QImage Preview(Picture.size(), QImage::Format_RGB32);
-    if (Preview.isNull()) throw std::bad_alloc();
+    QImage Preview = NewPicture(Picture.width(), Picture.height());
     Preview.fill(Qt::white);
     QPainter Canvas(&Preview);
     Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -36,25 +31,27 @@ QImage ScaledAbout(const QImage& Picture, int X, int Y, qreal Scale) {
 
 } // namespace
 
+void TForm1::SetupWheel() {
+    ConnectGuarded(PaintBox1, &TPaintBox::OnMouseWheel, this, &TForm1::PaintBox1MouseWheel);
+}
+
 // Each notch zooms by ZoomFactor about the plane point under the pointer, which stays
 // where it is: forward zooms in, backward out.
 void TForm1::PaintBox1MouseWheel(QObject*, Qt::KeyboardModifiers, int WheelDelta, int X, int Y) {
     // A button gesture owns the boxes and the picture until its release.
-    if (GestureInProgress()) return;
-    FWheelRemainder += WheelDelta;
-    const int Notches = FWheelRemainder / WheelNotch;
-    FWheelRemainder -= Notches * WheelNotch;
+    if (IsGestureArmed()) return;
+    const int Notches = FWheel.Add(WheelDelta);
     const bool ZoomIn = Notches > 0;
     for (int Notch = 0; Notch < std::abs(Notches); ++Notch) {
         const std::int32_t W = ImageBitmap.width();
         const std::int32_t H = ImageBitmap.height();
         // Before the first picture there is nothing under the pointer to zoom about.
         if (W == 0 || H == 0) return;
-        const TView NewView = WheelView(ReadView(*this), W, H, X, Y, ZoomIn);
+        const TView NewView = WheelView(ReadView(ViewBoxes()), W, H, X, Y, ZoomIn);
         const qreal Scale =
             ZoomIn ? static_cast<qreal>(ZoomFactor) : 1 / static_cast<qreal>(ZoomFactor);
         QImage Preview = ScaledAbout(ImageBitmap, X, Y, Scale);
-        WriteView(*this, NewView);
+        WriteView(ViewBoxes(), NewView);
         ImageBitmap = Preview;
         PaintBox1->repaint();
         RenderView();
@@ -62,24 +59,6 @@ void TForm1::PaintBox1MouseWheel(QObject*, Qt::KeyboardModifiers, int WheelDelta
 }
 
 void TForm1::RenderView() {
-    if (!Rendering()) {
-        FStartAfterTerm = false;
-        SpeedButton1Click(nullptr);
-        return;
-    }
     // Stopped, not queued: however many views follow, only the last is rendered.
-    FStartAfterTerm = true;
-    Builder->Terminate();
-}
-
-bool TForm1::StartQueuedRender() {
-    if (!FStartAfterTerm) return false;
-    // Started once Term has returned and the stopped worker has freed itself; a Stop or
-    // a Start in between takes the place of this one.
-    QTimer::singleShot(0, this, [this] {
-        if (!FStartAfterTerm) return;
-        FStartAfterTerm = false;
-        Guarded(this, [&] { SpeedButton1Click(nullptr); });
-    });
-    return true;
+    FRender.Restart([this] { SpeedButton1Click(nullptr); });
 }

@@ -2,29 +2,63 @@
 
 #include <QLineEdit>
 
+#include <array>
+
 #include "platform/numbers.h"
 #include "ui/common/controlFactory.h"
 #include "ui/common/unreadableBox.h"
-#include "ui/main/frMain.h"
 
-long double ReadBound(const QLineEdit* Edit) {
+namespace {
+
+// The boxes of Axes: First .. Last - 1.
+struct TBoxRange {
+    int First;
+    int Last;
+};
+
+TBoxRange BoxesOf(TViewAxes Axes) {
+    switch (Axes) {
+    case TViewAxes::X:
+        return {0, 2};
+    case TViewAxes::Y:
+        return {2, 4};
+    case TViewAxes::Both:
+        break;
+    }
+    return {0, 4};
+}
+
+} // namespace
+
+long double ReadCoordinate(const QLineEdit* Edit) {
     return ReadBox(Edit, StrToFloat);
 }
 
-void WriteBound(QLineEdit* Edit, long double Value) {
+void WriteCoordinate(QLineEdit* Edit, long double Value) {
     SetEditText(Edit, QString::fromStdString(FormatCoordinate(Value)));
 }
 
-TView ReadView(const TForm1& Form) {
-    const long double XMin = ReadBound(Form.Edit1);
-    const long double XMax = ReadBound(Form.Edit2);
-    const long double YMin = ReadBound(Form.Edit3);
-    return {{XMin, XMax}, {YMin, ReadBound(Form.Edit4)}};
+TView ReadView(const TViewBoxes& Boxes, TViewAxes Axes) {
+    const TBoxRange Range = BoxesOf(Axes);
+    std::array<long double, 4> Bounds{};
+    for (int I = Range.First; I < Range.Last; ++I)
+        Bounds[I] = ReadCoordinate(Boxes[I]);
+    return {{Bounds[0], Bounds[1]}, {Bounds[2], Bounds[3]}};
 }
 
-void WriteView(TForm1& Form, TView View) {
-    WriteBound(Form.Edit1, View.X.Min);
-    WriteBound(Form.Edit2, View.X.Max);
-    WriteBound(Form.Edit3, View.Y.Min);
-    WriteBound(Form.Edit4, View.Y.Max);
+void WriteView(const TViewBoxes& Boxes, const TView& View, TViewAxes Axes) {
+    const TBoxRange Range = BoxesOf(Axes);
+    const std::array<long double, 4> Bounds = {View.X.Min, View.X.Max, View.Y.Min, View.Y.Max};
+    for (int I = Range.First; I < Range.Last; ++I)
+        WriteCoordinate(Boxes[I], Bounds[I]);
+}
+
+TViewTexts ReadViewTexts(const TViewBoxes& Boxes) {
+    return {Boxes[0]->text(), Boxes[1]->text(), Boxes[2]->text(), Boxes[3]->text()};
+}
+
+void WriteViewTexts(const TViewBoxes& Boxes, const TViewTexts& View) {
+    const std::array<QString, 4> Texts = {View.XMin, View.XMax, View.YMin, View.YMax};
+    for (int I = 0; I < 4; ++I)
+        SetEditText(Boxes[I], Texts[I]);
 }

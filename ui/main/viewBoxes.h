@@ -1,16 +1,33 @@
 #pragma once
 
+#include <array>
+
+#include "ui/main/viewHistory.h"
 #include "ui/main/viewNavigation.h"
 
 class QLineEdit;
-class TForm1;
 
-// The view lives only in the texts of the main window's Edit1..Edit4 (XMin, XMax,
-// YMin, YMax). Reading parses all four, in that order, before anything is written, so
-// an unreadable box raises its conversion error and leaves every box as it was.
-TView ReadView(const TForm1& Form);
-// Writes the four bounds in the order Edit1, Edit2, Edit3, Edit4, as edit-box text.
-void WriteView(TForm1& Form, TView View);
+// The view lives only in the texts of the main window's view boxes: Edit1 and Edit2 hold
+// the x axis (XMin, XMax), Edit3 and Edit4 the y axis (YMin, YMax). Every read and write
+// of them goes through here.
+using TViewBoxes = std::array<QLineEdit*, 4>;
 
-long double ReadBound(const QLineEdit* Edit);
-void WriteBound(QLineEdit* Edit, long double Value);
+// The axes a read or a write takes.
+enum class TViewAxes { X, Y, Both };
+
+// Parses the bounds of Axes in the order XMin, XMax, YMin, YMax, all before anything is
+// written, so an unreadable box raises its conversion error and leaves every box as it
+// was. The bounds of an axis not read are 0.
+TView ReadView(const TViewBoxes& Boxes, TViewAxes Axes = TViewAxes::Both);
+// Writes the bounds of Axes in that order, as edit-box text; the other boxes are left
+// alone.
+void WriteView(const TViewBoxes& Boxes, const TView& View, TViewAxes Axes = TViewAxes::Both);
+
+// The four texts exactly as the boxes hold them, and written back exactly, for the
+// history of views.
+TViewTexts ReadViewTexts(const TViewBoxes& Boxes);
+void WriteViewTexts(const TViewBoxes& Boxes, const TViewTexts& Texts);
+
+// A plane coordinate in a box (a view bound or a constant of the formula).
+long double ReadCoordinate(const QLineEdit* Edit);
+void WriteCoordinate(QLineEdit* Edit, long double Value);

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void SetTabChain(QWidget* Window, const std::vector<QWidget*>& Chain) {
 }
 
 void OutlineFocus(QWidget* Control) {
-    // A paint box draws the outline last, over its form's drawing and any band on it.
+    // A paint box draws the outline last, over its window's drawing and any band on it.
     if (auto* Box = dynamic_cast<TPaintBox*>(Control)) {
         Box->OnPaintOverlay = [Box, Overlay = std::move(Box->OnPaintOverlay)](QPainter& Canvas) {
             if (Overlay) Overlay(Canvas);

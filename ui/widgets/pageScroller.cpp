@@ -86,9 +86,7 @@ void TPageScroller::wheelEvent(QWheelEvent* Event) {
         Event->ignore();
         return;
     }
-    FWheelRest += Event->angleDelta().y();
-    const int Steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
-    FWheelRest -= Steps * QWheelEvent::DefaultDeltasPerStep;
+    const int Steps = FWheel.Add(Event->angleDelta().y());
     SetPosition(FPosition - Steps * WheelStep);
     Event->accept();
 }

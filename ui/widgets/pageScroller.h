@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/common/wheelNotches.h"
+
 class QToolButton;
 class QWheelEvent;
 
@@ -45,6 +47,5 @@ class TPageScroller : public QWidget {
 
     QWidget* FControl = nullptr;
     int FPosition = 0;
-    // Wheel rotation not yet turned into whole steps (high-resolution wheels).
-    int FWheelRest = 0;
+    TWheelNotches FWheel;
 };

@@ -19,6 +19,7 @@
 #include "engine/parallel/threadCount.h"
 #include "engine/render/frBuilder.h"
 #include "platform/processThreads.h"
+#include "tests/support/serveUntil.h"
 
 namespace {
 
@@ -40,16 +41,6 @@ constexpr std::array<TFormulaFunc, sizeof...(F)> EnteringTable(std::index_sequen
 }
 
 const auto EnteringFormulas = EnteringTable(std::make_index_sequence<14>());
-
-// Serves queued calls until Done holds or Seconds have passed.
-bool ServeUntil(const std::function<bool()>& Done, int Seconds) {
-    const auto Deadline = Clock::now() + std::chrono::seconds(Seconds);
-    while (!Done()) {
-        if (Clock::now() > Deadline) return false;
-        CheckSynchronize(10);
-    }
-    return true;
-}
 
 struct TRun {
     std::vector<std::uint32_t> Pixels;

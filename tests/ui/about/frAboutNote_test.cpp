@@ -7,7 +7,7 @@
 
 #include "tests/support/fixture.h"
 #include "ui/about/frAbout.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/panel.h"
 
 namespace {
 

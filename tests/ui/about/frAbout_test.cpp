@@ -17,7 +17,8 @@
 #include "ui/app/application.h"
 #include "ui/common/seams.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 
 #include "engine/render/gradient.h"
 #include "tests/support/fixture.h"
+#include "ui/common/textContrast.h"
 #include "ui/grad/frGrad.h"
-#include "ui/widgets/controls.h"
-#include "ui/widgets/textContrast.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
 
 namespace {
 

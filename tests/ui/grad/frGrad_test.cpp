@@ -18,8 +18,11 @@
 
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
+#include "tests/support/paintBoxMouse.h"
 #include "tests/support/sameBits.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/shape.h"
 
 namespace {
 
@@ -75,10 +78,8 @@ class GradEditorTest : public UiTest {
     static void Press(int X) {
         QTest::mousePress(Form2->PaintBox2, Qt::LeftButton, {}, QPoint(X, 5));
     }
-    static void Move(int X) { Form2->PaintBox2MouseMove(Form2->PaintBox2, {}, X, 5); }
-    static void Release(int X) {
-        Form2->PaintBox2MouseUp(Form2->PaintBox2, Qt::LeftButton, {}, X, 5);
-    }
+    static void Move(int X) { ::Move({X, 5}, {}, Form2->PaintBox2); }
+    static void Release(int X) { ::Release(Qt::LeftButton, {X, 5}, {}, Form2->PaintBox2); }
 
     // The fill of the marker centred at X, as the strip shows it now.
     static TColor MarkerFill(int X) {

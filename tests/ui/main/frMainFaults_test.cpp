@@ -10,26 +10,18 @@
 #include "platform/fpu.h"
 #include "tests/support/faultOf.h"
 #include "tests/support/fixture.h"
+#include "tests/support/paintBoxMouse.h"
+#include "tests/support/pictures.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
 const std::string ByZero = "Floating point division by zero.";
 const std::string Invalid = "Invalid floating point operation.";
 const std::string Overflow = "Floating point overflow.";
-
-void Press(Qt::MouseButton Button, QPoint At) {
-    Form1->PaintBox1->OnMouseDown(Button, {}, At.x(), At.y());
-}
-void Move(QPoint At) {
-    Form1->PaintBox1->OnMouseMove({}, At.x(), At.y());
-}
-void Release(Qt::MouseButton Button, QPoint At, Qt::KeyboardModifiers Shift = {}) {
-    Form1->PaintBox1->OnMouseUp(Button, Shift, At.x(), At.y());
-}
 
 struct FirstFaultCase {
     const char* Name;

@@ -24,7 +24,7 @@
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "tests/support/fixture.h"
+#include "tests/support/slowRender.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "ui/app/application.h"
 #include "ui/common/seams.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

@@ -16,55 +16,25 @@
 
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
+#include "tests/support/paintBoxMouse.h"
+#include "tests/support/pictures.h"
+#include "tests/support/slowRender.h"
+#include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
-// Edit1..Edit4: XMin, XMax, YMin, YMax.
-using TTexts = std::vector<std::string>;
-
-const TTexts DefaultView = {"-2", "2", "-2", "2"};
 const TTexts ZoomedIn = {"-1.17695473251029", "-0.353909465020576", "-1.54022988505747",
                          "-0.620689655172414"};
 const TTexts ZoomedOut = {"-6", "13.44", "-4", "13.4"};
 const std::string AbcError = "'abc' is not a valid floating point value.";
-
-QLineEdit* ViewEdit(int I) {
-    QLineEdit* Edits[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4};
-    return Edits[I];
-}
-
-TTexts ViewTexts() {
-    TTexts Texts;
-    for (int I = 0; I < 4; ++I)
-        Texts.push_back(ViewEdit(I)->text().toStdString());
-    return Texts;
-}
-
-void SetView(const TTexts& Texts) {
-    for (int I = 0; I < 4; ++I)
-        ViewEdit(I)->setText(QString::fromStdString(Texts[I]));
-}
 
 std::vector<long double> ViewValues() {
     std::vector<long double> Values;
     for (const std::string& Text : ViewTexts())
         Values.push_back(StrToFloat(Text));
     return Values;
-}
-
-// A picture whose every pixel tells where it lies (and is never white).
-QImage PatternImage(int W, int H) {
-    QImage Image(W, H, QImage::Format_RGB32);
-    for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X)
-            Image.setPixel(X, Y, qRgb(X & 0xFF, Y & 0xFF, ((X >> 8) << 4) | (Y >> 8)));
-    return Image;
-}
-
-QPoint PatternPlace(QRgb Pixel) {
-    return {qRed(Pixel) | ((qBlue(Pixel) >> 4) << 8), qGreen(Pixel) | ((qBlue(Pixel) & 15) << 8)};
 }
 
 // What the paint box draws now, rubber band included.
@@ -86,16 +56,6 @@ QImage WithOutline(QImage Shot, int L, int T, int R, int B) {
 
 class NavigationTest : public UiTest {
   protected:
-    // Through the paint box's callbacks, so that errors reach the error box.
-    static void Press(Qt::MouseButton Button, QPoint At, Qt::KeyboardModifiers Shift = {}) {
-        Form1->PaintBox1->OnMouseDown(Button, Shift, At.x(), At.y());
-    }
-    static void Move(QPoint At, Qt::KeyboardModifiers Shift = {}) {
-        Form1->PaintBox1->OnMouseMove(Shift, At.x(), At.y());
-    }
-    static void Release(Qt::MouseButton Button, QPoint At, Qt::KeyboardModifiers Shift = {}) {
-        Form1->PaintBox1->OnMouseUp(Button, Shift, At.x(), At.y());
-    }
     static void Gesture(Qt::MouseButton Button, QPoint From, QPoint To,
                         Qt::KeyboardModifiers MoveShift = {}, Qt::KeyboardModifiers UpShift = {}) {
         Press(Button, From);
@@ -103,13 +63,6 @@ class NavigationTest : public UiTest {
         Release(Button, To, UpShift);
     }
 
-    // A render that lasts far longer than any test: deep inside the set.
-    static void StartSlowRender() {
-        Form1->Edit9->setText(QStringLiteral("100000"));
-        SetView({"-0.3", "-0.1", "-0.1", "0.1"});
-        Form1->SpeedButton1Click(nullptr);
-        ASSERT_TRUE(Form1->Rendering());
-    }
     static void StopRender() {
         Form1->SpeedButton2Click(nullptr);
         ASSERT_TRUE(WaitForRenderEnd());

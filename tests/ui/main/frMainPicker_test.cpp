@@ -19,7 +19,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/sameBits.h"
 #include "ui/grad/frGrad.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

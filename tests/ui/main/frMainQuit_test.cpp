@@ -17,7 +17,7 @@
 #include "ui/about/frAbout.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

@@ -9,9 +9,11 @@
 
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
+#include "tests/support/pictures.h"
+#include "tests/support/slowRender.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

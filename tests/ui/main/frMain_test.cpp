@@ -16,35 +16,17 @@
 #include "engine/formulas/formulas.h"
 #include "engine/render/frBuilder.h"
 #include "platform/thread.h"
+#include "tests/support/engineRender.h"
 #include "tests/support/fixture.h"
 #include "ui/app/application.h"
 #include "ui/common/guarded.h"
-#include "ui/widgets/controls.h"
 #include "ui/widgets/pageScroller.h"
+#include "ui/widgets/paintBox.h"
+#include "ui/widgets/panel.h"
 
 namespace {
 
 using MainWindowTest = UiTest;
-
-// The engine's own render of a view, as the picture the window should show.
-QImage EngineRender(int W, int H, int Formula, const TGrad& Grad, std::int32_t N, long double XMin,
-                    long double XMax, long double YMin, long double YMax, long double X0 = 0,
-                    long double Y0 = 0) {
-    std::uint32_t* Bits = nullptr;
-    TBitmapInfo Info;
-    PrepareBuffer(W, H, Bits, Info);
-    bool Ended = false;
-    auto* Worker = new TFrBuilder(true, Bits, Info, Grad, Formulas[Formula], nullptr, N, XMin, XMax,
-                                  YMin, YMax, X0, Y0);
-    Worker->OnTerminate = [&Ended](TThread*) { Ended = true; };
-    Worker->FreeOnTerminate = true;
-    Worker->Resume();
-    EXPECT_TRUE(UiTest::WaitUntil([&] { return Ended; }));
-    QImage Picture = QImage(reinterpret_cast<const uchar*>(Bits), W, H, W * 4, QImage::Format_RGB32)
-                         .mirrored(false, true); // Qt's own flip, to check ours
-    ReleaseBuffer(Bits);
-    return Picture;
-}
 
 // Sets the parameters of a render that takes long enough to be stopped: a view inside
 // the set, where every point runs the full iteration count.
@@ -132,7 +114,7 @@ TEST_F(MainWindowTest, FirstShowRendersTheDefaultViewByItself) {
     EXPECT_FALSE(Form1->SpeedButton2->isEnabled());
     EXPECT_EQ(Form1->ProgressBar1->value(), 0);
     EXPECT_TRUE(ErrorBoxes.isEmpty());
-    EXPECT_EQ(ImageBitmap, EngineRender(486, 435, 0, Gradients[0], 100, -2, 2, -2, 2));
+    EXPECT_EQ(ImageBitmap, EngineRender({486, 435}, Formulas[0], Gradients[0], 100, -2, 2, -2, 2));
 }
 
 TEST_F(MainWindowTest, ProgressFollowsEveryRowInOrder) {
@@ -157,8 +139,8 @@ TEST_F(MainWindowTest, StartRendersTheParametersInTheBoxes) {
     Form1->Edit8->setText("0.6");
     QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
     ASSERT_TRUE(WaitForRenderEnd());
-    EXPECT_EQ(ImageBitmap,
-              EngineRender(486, 435, 4, Gradients[1], 60, -1.5L, 1.25L, 1, -1, 0.2L, 0.6L));
+    EXPECT_EQ(ImageBitmap, EngineRender({486, 435}, Formulas[4], Gradients[1], 60, -1.5L, 1.25L, 1,
+                                        -1, 0.2L, 0.6L));
 }
 
 TEST_F(MainWindowTest, StartWhileRenderingDoesNothing) {

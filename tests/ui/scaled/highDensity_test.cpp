@@ -15,36 +15,17 @@
 #include "engine/render/frBuilder.h"
 #include "platform/numbers.h"
 #include "platform/thread.h"
+#include "tests/support/engineRender.h"
 #include "tests/support/fixture.h"
 #include "ui/about/frAbout.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 
 using HighDensityTest = UiTest;
-
-// The engine's own render of a view, top row first.
-QImage EngineRender(QSize Size, TFormulaFunc Formula, const TGrad& Grad, std::int32_t N,
-                    long double XMin, long double XMax, long double YMin, long double YMax) {
-    std::uint32_t* Bits = nullptr;
-    TBitmapInfo Info;
-    PrepareBuffer(Size.width(), Size.height(), Bits, Info);
-    bool Ended = false;
-    auto* Worker =
-        new TFrBuilder(true, Bits, Info, Grad, Formula, nullptr, N, XMin, XMax, YMin, YMax, 0, 0);
-    Worker->OnTerminate = [&Ended](TThread*) { Ended = true; };
-    Worker->FreeOnTerminate = true;
-    Worker->Resume();
-    EXPECT_TRUE(UiTest::WaitUntil([&] { return Ended; }));
-    QImage Picture = QImage(reinterpret_cast<const uchar*>(Bits), Size.width(), Size.height(),
-                            Size.width() * 4, QImage::Format_RGB32)
-                         .mirrored(false, true);
-    ReleaseBuffer(Bits);
-    return Picture;
-}
 
 // A mouse event at a logical position that falls between device pixels.
 void SendMouse(QWidget* Target, QEvent::Type Type, QPointF At, Qt::MouseButtons Buttons) {

@@ -8,7 +8,7 @@
 #include "tests/support/fixture.h"
 #include "ui/main/frMain.h"
 #include "ui/main/viewNavigation.h"
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 namespace {
 

@@ -1,28 +1,16 @@
 #pragma once
 
-#include <QAbstractItemDelegate>
-#include <QColor>
-#include <QFrame>
-#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
 
 class QPainter;
 
-// A panel: a frame with a lowered bevel and an optional centred caption, drawn
-// behind its children.
-class TPanel : public QFrame {
-  public:
-    explicit TPanel(QWidget* Parent, const QString& Caption = {});
-    QString Caption;
-
-  protected:
-    void paintEvent(QPaintEvent* Event) override;
-};
-
 // A paint box: a transparent area whose painting and mouse events are handled by its
-// form. It fills no background, so its parent shows wherever the handler draws nothing.
+// window. It fills no background, so its parent shows wherever the handler draws nothing.
 //
 // With DevicePixels set, the box works in device pixels throughout: OnPaint and
 // OnPaintOverlay draw on a canvas whose unit is one device pixel, PixelSize is the area
@@ -61,45 +49,4 @@ class TPaintBox : public QWidget {
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
-};
-
-// A shape: a rectangle filled with BrushColor and outlined in PenColor. Call update()
-// after changing a colour.
-class TShape : public QWidget {
-  public:
-    explicit TShape(QWidget* Parent);
-    QColor BrushColor = Qt::white;
-    QColor PenColor = Qt::black;
-
-  protected:
-    void paintEvent(QPaintEvent* Event) override;
-};
-
-// The colour dialog: Execute runs it modally through ColorDialogSeam, preset with
-// Color; it returns true when the user confirmed, and Color then holds the choice.
-class TColorDialog : public QObject {
-  public:
-    explicit TColorDialog(QWidget* Owner);
-    QColor Color = Qt::black;
-    bool Execute();
-
-  private:
-    QWidget* FOwner;
-};
-
-// Items of a list or combo box drawn by the form, all of one fixed height: OnDrawItem
-// gets the row and the item's rectangle; the item's state is not passed, so a selected
-// item looks like any other.
-class TOwnerDrawDelegate : public QAbstractItemDelegate {
-  public:
-    TOwnerDrawDelegate(
-        QObject* Parent, int ItemHeight,
-        std::function<void(QPainter& Canvas, int Index, const QRect& Rect)> OnDrawItem);
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
-               const QModelIndex& Index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-
-  private:
-    int FItemHeight;
-    std::function<void(QPainter&, int, const QRect&)> FOnDrawItem;
 };

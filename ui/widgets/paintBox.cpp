@@ -1,4 +1,4 @@
-#include "ui/widgets/controls.h"
+#include "ui/widgets/paintBox.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -6,19 +6,6 @@
 #include <QWheelEvent>
 
 #include "ui/common/devicePixels.h"
-#include "ui/common/seams.h"
-
-TPanel::TPanel(QWidget* Parent, const QString& Caption) : QFrame(Parent), Caption(Caption) {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-}
-
-void TPanel::paintEvent(QPaintEvent* Event) {
-    QFrame::paintEvent(Event);
-    if (Caption.isEmpty()) return;
-    QPainter Canvas(this);
-    Canvas.drawText(contentsRect(), Qt::AlignCenter, Caption);
-}
 
 TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -76,37 +63,4 @@ void TPaintBox::wheelEvent(QWheelEvent* Event) {
         const QPoint P = PointerPixel(Event->position());
         OnMouseWheel(Event->modifiers(), Event->angleDelta().y(), P.x(), P.y());
     }
-}
-
-TShape::TShape(QWidget* Parent) : QWidget(Parent) {}
-
-void TShape::paintEvent(QPaintEvent*) {
-    QPainter Canvas(this);
-    Canvas.fillRect(rect(), BrushColor);
-    Canvas.setPen(PenColor);
-    // drawRect covers one pixel more than its size in each direction.
-    Canvas.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-TColorDialog::TColorDialog(QWidget* Owner) : QObject(Owner), FOwner(Owner) {}
-
-bool TColorDialog::Execute() {
-    std::optional<QColor> Chosen = ColorDialogSeam(FOwner, Color);
-    if (!Chosen) return false;
-    Color = *Chosen;
-    return true;
-}
-
-TOwnerDrawDelegate::TOwnerDrawDelegate(
-    QObject* Parent, int ItemHeight,
-    std::function<void(QPainter& Canvas, int Index, const QRect& Rect)> OnDrawItem)
-    : QAbstractItemDelegate(Parent), FItemHeight(ItemHeight), FOnDrawItem(std::move(OnDrawItem)) {}
-
-void TOwnerDrawDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
-                               const QModelIndex& Index) const {
-    if (FOnDrawItem) FOnDrawItem(*Painter, Index.row(), Option.rect);
-}
-
-QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex&) const {
-    return QSize(Option.rect.width(), FItemHeight);
 }

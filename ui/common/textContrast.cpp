@@ -1,4 +1,4 @@
-#include "ui/widgets/textContrast.h"
+#include "ui/common/textContrast.h"
 
 #include <algorithm>
 #include <cmath>
