@@ -14,10 +14,12 @@ inline bool WaitForQuiet() {
     return UiTest::WaitUntil([] { return !Form1->Rendering() && !Form1->RenderQueued(); });
 }
 
-// A render that lasts far longer than any test: deep inside the set.
+// A render that lasts far longer than any test: beside the cusp of the main cardioid,
+// where orbits neither escape nor settle into a cycle for tens of thousands of steps
+// (deeper inside the set they settle early, and the render ends them there).
 inline void StartSlowRender() {
     Form1->Edit9->setText(QStringLiteral("100000"));
-    SetView({"-0.3", "-0.1", "-0.1", "0.1"});
+    SetView({"0.249999999", "0.250000001", "-0.000000001", "0.000000001"});
     Form1->SpeedButton1Click(nullptr);
     ASSERT_TRUE(Form1->Rendering());
 }

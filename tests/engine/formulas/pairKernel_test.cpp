@@ -453,4 +453,34 @@ TEST_F(PairKernel, X87CycleCheckEqualsThePlainOne) {
     EXPECT_TRUE(Cycled);
 }
 
+// A lane's cycle bit needs the whole z equal to the kept one: a kept z whose zr alone
+// matches the new z (with the tested D matching too) is no cycle.
+TEST_F(PairKernel, CycleBitNeedsTheWholeZ) {
+    TPairLanes Start{};
+    Start.X[0] = Start.X[1] = -0.3L;
+    Start.Y = 0.4L;
+    Start.Zr[0] = Start.Zr[1] = 0.1L;
+    Start.Zi[0] = Start.Zi[1] = 0.2L;
+    TPairLanes Next = Start;
+    unsigned Fired = 0;
+    ASSERT_EQ(PairStepsPlain(Next, 1, Fired), 1u);
+    const long double D = Start.Zr[0] * Start.Zr[0] + Start.Zi[0] * Start.Zi[0];
+    const double Rounded = static_cast<double>(D);
+    std::uint64_t Probe;
+    std::memcpy(&Probe, &Rounded, sizeof Probe);
+    for (const TSteps& S : BothSteps) {
+        for (bool WholeZ : {false, true}) {
+            SCOPED_TRACE(testing::Message() << S.Name << (WholeZ ? ", whole z" : ", zr alone"));
+            TPairLanes Lanes = Start;
+            for (unsigned p = 0; p < 2; ++p) {
+                Lanes.Kept[p] = {Next.Zr[p], WholeZ ? Next.Zi[p] : Next.Zi[p] + 1, Probe, 1};
+                Lanes.KeepIn[p] = 1000;
+            }
+            Fired = 0;
+            ASSERT_EQ(S.Func(Lanes, 1, Fired), 1u);
+            EXPECT_EQ(Fired, WholeZ ? 12u : 0u);
+        }
+    }
+}
+
 } // namespace
