@@ -135,7 +135,8 @@ TEST_F(NavigationTest, SpeedButtonDuringARenderOnlyRewritesTheView) {
     TFrBuilder* Running = Builder;
     KeyboardState = Qt::ShiftModifier;
     Form1->SpeedButton4->click();
-    EXPECT_EQ(ViewTexts(), TTexts({"-0.34", "-0.14", "-0.1", "0.1"}));
+    // The slow render's view, a fifth of its width further left.
+    EXPECT_EQ(ViewTexts(), TTexts({"0.2499999986", "0.2500000006", "-0.000000001", "0.000000001"}));
     EXPECT_EQ(Builder, Running);
     StopRender();
     EXPECT_EQ(Errors(), "");
