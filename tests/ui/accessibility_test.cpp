@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "tests/support/messageBoxWatch.h"
 #include "ui/about/frAbout.h"
 #include "ui/common/guarded.h"
 #include "ui/common/seams.h"
@@ -499,12 +500,7 @@ TEST_F(AccessibilityTest, ErrorBoxIsAnAlertOwnedByItsWindow) {
         QMessageBox::Icon Icon = QMessageBox::NoIcon;
         QAccessible::Role Role = QAccessible::NoRole;
     } Box;
-    QTimer Watch;
-    Watch.setInterval(10);
-    QObject::connect(&Watch, &QTimer::timeout, [&] {
-        auto* Shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Shown) return;
-        Watch.stop();
+    TMessageBoxWatch Watch([&](QMessageBox* Shown) {
         Box.Seen = true;
         Box.Parent = Shown->parentWidget();
         Box.Title = Shown->windowTitle();
@@ -513,7 +509,6 @@ TEST_F(AccessibilityTest, ErrorBoxIsAnAlertOwnedByItsWindow) {
         Box.Role = QAccessible::queryAccessibleInterface(Shown)->role();
         Shown->button(QMessageBox::Ok)->click();
     });
-    Watch.start();
     Form1->SpeedButton1->click();
     ASSERT_TRUE(Box.Seen);
     EXPECT_EQ(Box.Parent, Form1);

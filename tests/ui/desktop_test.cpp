@@ -16,12 +16,13 @@
 
 #include "engine/render/gradient.h"
 #include "tests/support/fixture.h"
+#include "tests/support/strips.h"
 #include "ui/about/frAbout.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
+#include "ui/widgets/pageScroller.h"
 #include "ui/widgets/paintBox.h"
 #include "ui/widgets/panel.h"
-#include "ui/widgets/pageScroller.h"
 
 namespace {
 
@@ -204,21 +205,9 @@ TEST_F(DesktopTest, PickerDropDownShowsTheWholeStripUpToItsLastColumn) {
     Form1->ComboBox1->showPopup();
     QAbstractItemView* View = Form1->ComboBox1->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(View->window()));
-    const QImage List = View->viewport()->grab().toImage();
-    const int Last = View->viewport()->width() - 1;
-    for (int Index = 0; Index < 2; ++Index) {
-        SCOPED_TRACE(Index);
-        const TGrad& Grad = Gradients[static_cast<std::size_t>(Index)];
-        const QRect Item = View->visualRect(View->model()->index(Index, 0));
-        const int Row = Item.center().y();
-        // The last visible column shows the gradient's end: black for entry 0, white for 1.
-        EXPECT_EQ(TColorOf(List.pixelColor(Last, Row)), GradColor(Grad, 1.0L));
-        EXPECT_EQ(TColorOf(List.pixelColor(0, Row)), GradColor(Grad, 0.0L));
-        const long double S = 1.0L / (Item.width());
-        for (int X = Item.left(); X <= Last; X += 9)
-            EXPECT_EQ(TColorOf(List.pixelColor(X, Row)), GradColor(Grad, (X - Item.left()) * S))
-                << X;
-    }
+    // The last visible column shows the gradient's end: black for entry 0, white for 1.
+    for (int Index = 0; Index < 2; ++Index)
+        ExpectWholeStrip(View, Index, Gradients[static_cast<std::size_t>(Index)], 9);
     EXPECT_EQ(GradColor(Gradients[0], 1.0L), 0x000000u);
     Form1->ComboBox1->hidePopup();
     ASSERT_TRUE(WaitForRenderEnd());

@@ -12,6 +12,7 @@
 
 #include "engine/render/gradient.h"
 #include "tests/support/fixture.h"
+#include "tests/support/strips.h"
 #include "ui/common/textContrast.h"
 #include "ui/grad/frGrad.h"
 #include "ui/widgets/paintBox.h"
@@ -89,21 +90,8 @@ TEST_F(EditorLookTest, ListStripsAreDrawnWholeUpToTheirLastColumn) {
     Grads.push_back(Ramp);
     ShowEditor(std::move(Grads));
     QListWidget* List = Form2->ListBox1;
-    const QImage Shown = List->viewport()->grab().toImage();
-    const int Last = List->viewport()->width() - 1;
-    for (int Index = 0; Index < List->count(); ++Index) {
-        SCOPED_TRACE(Index);
-        const TGrad& Grad = EditorGradients[static_cast<std::size_t>(Index)];
-        const QRect Item = List->visualRect(List->model()->index(Index, 0));
-        const int Row = Item.center().y();
-        // The last visible column shows the gradient's end (t = 1), the first its start.
-        EXPECT_EQ(TColorOf(Shown.pixelColor(Last, Row)), GradColor(Grad, 1.0L));
-        EXPECT_EQ(TColorOf(Shown.pixelColor(0, Row)), GradColor(Grad, 0.0L));
-        const long double S = 1.0L / Item.width();
-        for (int X = Item.left(); X <= Last; X += 7)
-            EXPECT_EQ(TColorOf(Shown.pixelColor(X, Row)), GradColor(Grad, (X - Item.left()) * S))
-                << X;
-    }
+    for (int Index = 0; Index < List->count(); ++Index)
+        ExpectWholeStrip(List, Index, EditorGradients[static_cast<std::size_t>(Index)], 7);
     Form2->hide();
 }
 

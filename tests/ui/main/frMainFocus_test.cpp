@@ -20,6 +20,7 @@
 
 #include "tests/support/activate.h"
 #include "tests/support/fixture.h"
+#include "tests/support/messageBoxWatch.h"
 #include "tests/support/viewTexts.h"
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
@@ -285,16 +286,10 @@ TEST_F(FocusTest, TheBoxIsPointedOutOnceTheRealErrorBoxCloses) {
     ShowErrorBoxSeam = ShowErrorBox;
     Form1->Edit3->setText(QStringLiteral("abc"));
     QString Text;
-    QTimer Watch;
-    Watch.setInterval(10);
-    QObject::connect(&Watch, &QTimer::timeout, [&] {
-        auto* Shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Shown) return;
-        Watch.stop();
+    TMessageBoxWatch Watch([&](QMessageBox* Shown) {
         Text = Shown->text();
         QTest::keyClick(Shown, Qt::Key_Return);
     });
-    Watch.start();
     // Enter in a box with a long number starts the render that stops at Edit3.
     Form1->Edit1->clear();
     TypeLong(Form1->Edit1, "-1.23456789005703552");
