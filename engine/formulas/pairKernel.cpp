@@ -177,8 +177,8 @@ std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t
         for (std::int32_t j = From; j < To; ++j) {
             const std::uint32_t Escape = C.Escape[j - From];
             if (Job.Colours != nullptr) {
-                Pixels[j - From] = Job.Colours->PixelOfStep(Escape == Inside ? Job.Iterations
-                                                                             : Escape - 1);
+                Pixels[j - From] =
+                    Job.Colours->PixelOfStep(Escape == Inside ? Job.Iterations : Escape - 1);
                 continue;
             }
             const long double t =

@@ -42,9 +42,9 @@ void TFrBuilder::Execute() {
     Job.ColumnsMapped = MapColumns(Job, ColumnX);
     Job.ColumnX = ColumnX.data();
     std::feclearexcept(FpuFaultFlags);
-    const TColourTable Colours(
-        FGrad, Job.Iterations,
-        static_cast<std::size_t>(std::max(W, 0)) * static_cast<std::size_t>(std::max(H, 0)));
+    const TColourTable Colours(FGrad, Job.Iterations,
+                               static_cast<std::size_t>(std::max(W, 0)) *
+                                   static_cast<std::size_t>(std::max(H, 0)));
     Job.Colours = &Colours;
     RenderRows(Job, H, RenderThreadsFor(W, H));
 }

@@ -10,8 +10,7 @@ namespace {
 
 // Every pixel mapped and coloured on its own: for a row whose y mapping faults.
 std::int32_t LiteralColumns(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
-                            std::int32_t From, std::int32_t To,
-                            const std::atomic<bool>* Abandon) {
+                            std::int32_t From, std::int32_t To, const std::atomic<bool>* Abandon) {
     for (std::int32_t j = From; j < To; ++j) {
         if (AbandonRequested() || (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)))
             return RowAbandoned;
