@@ -8,6 +8,7 @@
 #include "engine/formulas/abandon.h"
 #include "engine/formulas/formulas.h"
 #include "engine/render/plainColumns.h"
+#include "engine/render/rowTables.h"
 #include "platform/fpu.h"
 
 namespace {
@@ -100,8 +101,12 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     const auto Start = [&](unsigned p) {
         Column[p] = Next < To ? Next++ : -1;
         if (Column[p] < 0) return;
-        const long double J = Column[p];
-        Lanes.X[p] = J / C.Job.SX + C.Job.XMin;
+        if (Column[p] < C.Job.ColumnsMapped) {
+            Lanes.X[p] = C.Job.ColumnX[Column[p]];
+        } else {
+            const long double J = Column[p];
+            Lanes.X[p] = J / C.Job.SX + C.Job.XMin;
+        }
         Lanes.Zr[p] = C.Job.X0;
         Lanes.Zi[p] = C.Job.Y0;
         const long double Nothing = std::numeric_limits<long double>::quiet_NaN();
@@ -171,6 +176,11 @@ std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t
         if (!ComputeStretch(C, From, To)) return RowAbandoned;
         for (std::int32_t j = From; j < To; ++j) {
             const std::uint32_t Escape = C.Escape[j - From];
+            if (Job.Colours != nullptr) {
+                Pixels[j - From] =
+                    Job.Colours->PixelOfStep(Escape == Inside ? Job.Iterations : Escape - 1);
+                continue;
+            }
             const long double t =
                 Escape == Inside ? 1.0L : static_cast<long double>(Escape - 1) / N;
             Pixels[j - From] = GradPixel(*Job.Grad, t);

@@ -4,10 +4,12 @@
 #include <cfenv>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/threadCount.h"
 #include "engine/render/rowJob.h"
+#include "engine/render/rowTables.h"
 #include "platform/fpu.h"
 
 TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo Info, TGrad Grad,
@@ -34,6 +36,16 @@ void TFrBuilder::Execute() {
     // Keeps both divisions ahead of the test (an empty range divides by zero).
     asm volatile("" : "+m"(Job.SX), "+m"(Job.SY) : : "memory");
     if (std::fetestexcept(FpuFaultFlags)) return;
+    // Work that is the same for many pixels, done once: the columns' plane x (up to the
+    // first that faults, which every row then maps itself) and the colours of the steps.
+    std::vector<long double> ColumnX;
+    Job.ColumnsMapped = MapColumns(Job, ColumnX);
+    Job.ColumnX = ColumnX.data();
+    std::feclearexcept(FpuFaultFlags);
+    const TColourTable Colours(FGrad, Job.Iterations,
+                               static_cast<std::size_t>(std::max(W, 0)) *
+                                   static_cast<std::size_t>(std::max(H, 0)));
+    Job.Colours = &Colours;
     RenderRows(Job, H, RenderThreadsFor(W, H));
 }
 

@@ -3,11 +3,14 @@
 #include <cfenv>
 
 #include "engine/formulas/abandon.h"
+#include "engine/render/rowTables.h"
 #include "platform/fpu.h"
 
-std::int32_t RenderPlainColumns(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
-                                std::int32_t From, std::int32_t To,
-                                const std::atomic<bool>* Abandon) {
+namespace {
+
+// Every pixel mapped and coloured on its own: for a row whose y mapping faults.
+std::int32_t LiteralColumns(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
+                            std::int32_t From, std::int32_t To, const std::atomic<bool>* Abandon) {
     for (std::int32_t j = From; j < To; ++j) {
         if (AbandonRequested() || (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)))
             return RowAbandoned;
@@ -19,9 +22,48 @@ std::int32_t RenderPlainColumns(const TRowJob& Job, std::uint32_t I, std::uint32
         const long double y = Ii / Job.SY + Job.YMin;
         long double t = Job.Formula(Job.Iterations, x, y, Job.X0, Job.Y0);
         asm volatile("" : "+m"(t));
-        // A routine that saw a flag returned early: its result means nothing.
         if (AbandonRequested()) return RowAbandoned;
         const std::uint32_t Pixel = GradPixel(*Job.Grad, t);
+        if (std::fetestexcept(FpuFaultFlags)) return j;
+        Row[j] = Pixel;
+    }
+    return To;
+}
+
+} // namespace
+
+std::int32_t RenderPlainColumns(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
+                                std::int32_t From, std::int32_t To,
+                                const std::atomic<bool>* Abandon) {
+    // The row's y is the same for every pixel. Should its mapping fault, the first pixel
+    // faults: that row takes the pixel-by-pixel way, which finds it.
+    long double Ii = I;
+    asm volatile("" : "+m"(Ii) : : "memory");
+    long double y = Ii / Job.SY + Job.YMin;
+    asm volatile("" : "+m"(y) : : "memory");
+    if (std::fetestexcept(FpuFaultFlags)) {
+        std::feclearexcept(FpuFaultFlags);
+        return LiteralColumns(Job, I, Row, From, To, Abandon);
+    }
+    for (std::int32_t j = From; j < To; ++j) {
+        if (AbandonRequested() || (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)))
+            return RowAbandoned;
+        long double x;
+        if (j < Job.ColumnsMapped) {
+            x = Job.ColumnX[j];
+        } else {
+            // Pins the conversion behind the previous pixel's test, so that no mapping
+            // of this pixel is computed before that test has been taken.
+            long double J = j;
+            asm volatile("" : "+m"(J) : : "memory");
+            x = J / Job.SX + Job.XMin;
+        }
+        long double t = Job.Formula(Job.Iterations, x, y, Job.X0, Job.Y0);
+        asm volatile("" : "+m"(t));
+        // A routine that saw a flag returned early: its result means nothing.
+        if (AbandonRequested()) return RowAbandoned;
+        const std::uint32_t Pixel =
+            Job.Colours != nullptr ? Job.Colours->Pixel(t) : GradPixel(*Job.Grad, t);
         if (std::fetestexcept(FpuFaultFlags)) return j;
         Row[j] = Pixel;
     }

@@ -28,14 +28,15 @@ namespace {
 
 using MainWindowTest = UiTest;
 
-// Sets the parameters of a render that takes long enough to be stopped: a view inside
-// the set, where every point runs the full iteration count.
+// Sets the parameters of a render that takes long enough to be stopped: a view just
+// left of the cusp of the main cardioid, inside the set, where every orbit creeps
+// towards its fixed point for longer than the iteration count, so it runs them all.
 void MakeSlowRender() {
-    Form1->Edit1->setText("-0.1");
-    Form1->Edit2->setText("0.1");
-    Form1->Edit3->setText("-0.1");
-    Form1->Edit4->setText("0.1");
-    Form1->Edit9->setText("20000");
+    Form1->Edit1->setText("0.249999998");
+    Form1->Edit2->setText("0.249999999");
+    Form1->Edit3->setText("-0.000000001");
+    Form1->Edit4->setText("0.000000001");
+    Form1->Edit9->setText("100000");
     Form1->ComboBox1->setCurrentIndex(1); // white where points never escape
 }
 
