@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/affinity.h"
+
 namespace {
 
 constexpr long MiB = 1024 * 1024;
@@ -17,6 +19,8 @@ constexpr long MiB = 1024 * 1024;
 constexpr long ProgramThreads = 3;
 // The toolkit's threads besides its pool: its event reader and its messaging threads.
 constexpr long ToolkitThreads = 2;
+// The toolkit's pool where threads are scarce.
+constexpr int ScarcePoolThreads = 2;
 // Address space the toolkit takes while it starts and shows the windows (its plugins,
 // fonts, pictures and threads): about 60 MiB measured, with a margin.
 constexpr long ToolkitAddressSpace = 72 * MiB;
@@ -108,8 +112,25 @@ TThreadBudget ThreadBudget() {
     return Budget;
 }
 
+namespace {
+
+// Whether Budget is too small for a helper and a toolkit pool thread per processor beside
+// the program's and the toolkit's own threads: only then is the toolkit's pool kept small.
+bool Scarce(const TThreadBudget& Budget) {
+    return Budget.Limited &&
+           Budget.Left < 2L * AllowedProcessorCount() + ProgramThreads + ToolkitThreads;
+}
+
+// The threads the toolkit's pool may start under Budget: its cap where threads are
+// scarce, otherwise its own choice of one per processor.
+long PoolThreads(const TThreadBudget& Budget) {
+    return Scarce(Budget) ? ScarcePoolThreads : AllowedProcessorCount();
+}
+
+} // namespace
+
 int ToolkitPoolThreads() {
-    return ThreadBudget().Limited ? 2 : 0;
+    return Scarce(ThreadBudget()) ? ScarcePoolThreads : 0;
 }
 
 unsigned HelperThreadBudget() {
@@ -117,7 +138,7 @@ unsigned HelperThreadBudget() {
     if (!Budget.Limited) return UINT_MAX / 2;
     // This process's threads are counted already; the workers still to come and the
     // toolkit's are not.
-    const long Room = Budget.Left - ProgramThreads - ToolkitThreads - ToolkitPoolThreads();
+    const long Room = Budget.Left - ProgramThreads - ToolkitThreads - PoolThreads(Budget);
     return static_cast<unsigned>(std::clamp<long>(Room, 0, UINT_MAX / 2));
 }
 

@@ -12,9 +12,10 @@ struct TThreadBudget {
 };
 TThreadBudget ThreadBudget();
 
-// The most threads the windowing toolkit's own thread pool should keep when the budget
-// is limited (0: leave the toolkit's choice). A toolkit thread that cannot start hangs
-// the user interface, so the pool is kept small and its room is left free.
+// The most threads the windowing toolkit's own thread pool should keep (0: leave the
+// toolkit's choice, one per processor). A toolkit thread that cannot start hangs the user
+// interface, so where the budget has no room for a helper and a pool thread per
+// processor, the pool is kept small and its room is left free.
 int ToolkitPoolThreads();
 
 // How many row helpers the program may start now: the budget less the room the

@@ -6,45 +6,17 @@
 #include "engine/render/rowTables.h"
 #include "platform/fpu.h"
 
-namespace {
-
-// Every pixel mapped and coloured on its own: for a row whose y mapping faults.
-std::int32_t LiteralColumns(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
-                            std::int32_t From, std::int32_t To, const std::atomic<bool>* Abandon) {
-    for (std::int32_t j = From; j < To; ++j) {
-        if (AbandonRequested() || (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)))
-            return RowAbandoned;
-        // Pins the conversions behind the previous pixel's test, so that no mapping of
-        // this pixel is computed before that test has been taken.
-        long double J = j, Ii = I;
-        asm volatile("" : "+m"(J), "+m"(Ii) : : "memory");
-        const long double x = J / Job.SX + Job.XMin;
-        const long double y = Ii / Job.SY + Job.YMin;
-        long double t = Job.Formula(Job.Iterations, x, y, Job.X0, Job.Y0);
-        asm volatile("" : "+m"(t));
-        if (AbandonRequested()) return RowAbandoned;
-        const std::uint32_t Pixel = GradPixel(*Job.Grad, t);
-        if (std::fetestexcept(FpuFaultFlags)) return j;
-        Row[j] = Pixel;
-    }
-    return To;
-}
-
-} // namespace
-
 std::int32_t RenderPlainColumns(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
                                 std::int32_t From, std::int32_t To,
                                 const std::atomic<bool>* Abandon) {
-    // The row's y is the same for every pixel. Should its mapping fault, the first pixel
-    // faults: that row takes the pixel-by-pixel way, which finds it.
+    if (From >= To) return To;
+    // The row's y is the same for every pixel. The flags are sticky and tested after each
+    // pixel, so a fault in mapping it ends the row at its first pixel, with the same
+    // flags as had that pixel mapped y itself.
     long double Ii = I;
     asm volatile("" : "+m"(Ii) : : "memory");
     long double y = Ii / Job.SY + Job.YMin;
     asm volatile("" : "+m"(y) : : "memory");
-    if (std::fetestexcept(FpuFaultFlags)) {
-        std::feclearexcept(FpuFaultFlags);
-        return LiteralColumns(Job, I, Row, From, To, Abandon);
-    }
     for (std::int32_t j = From; j < To; ++j) {
         if (AbandonRequested() || (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)))
             return RowAbandoned;

@@ -66,11 +66,11 @@ TEST_F(ThreadBudgetTest, AddressSpaceCountsInThreadStacks) {
             const long Room = (64L << 20) + 5 * (8L << 20) + (4L << 20) + 5 * 4096;
             SetSoftLimit(RLIMIT_AS, static_cast<rlim_t>(AddressSpaceInUse() + Room));
             const TThreadBudget Budget = ThreadBudget();
-            std::fprintf(stderr, "[%d %ld %u]\n", Budget.Limited, Budget.Left,
-                         HelperThreadBudget());
+            std::fprintf(stderr, "[%d %ld %u %d]\n", Budget.Limited, Budget.Left,
+                         HelperThreadBudget(), ToolkitPoolThreads());
             std::_Exit(0);
         },
-        testing::ExitedWithCode(0), "\\[1 5 0\\]");
+        testing::ExitedWithCode(0), "\\[1 5 0 2\\]");
 }
 
 TEST_F(ThreadBudgetTest, TooFewThreadsForTheUserAreNamed) {
@@ -93,7 +93,7 @@ TEST_F(ThreadBudgetTest, AGenerousThreadLimitLeavesRoomForHelpers) {
             BecomeBoundByTheThreadLimit();
             const TThreadBudget Budget = ThreadBudget();
             const bool Ok = StartProblem().empty() && Budget.Limited && Budget.Left > 40000 &&
-                            HelperThreadBudget() > 1000;
+                            HelperThreadBudget() > 1000 && ToolkitPoolThreads() == 0;
             std::fprintf(stderr, "%s\n", Ok ? "room" : "no room");
             std::_Exit(0);
         },

@@ -19,6 +19,7 @@
 #include "engine/render/progress.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
+#include "tests/support/literalRow.h"
 
 namespace {
 
@@ -42,30 +43,9 @@ TRowJob Across(std::int32_t W, std::uint32_t N, long double XMin, long double XM
     return Job(W, N, XMin, W / (XMax - XMin), Y);
 }
 
-struct TRowOut {
-    std::int32_t Stored;
-    std::vector<std::uint32_t> Pixels;
-};
-
 // Row 0 the long way: the literal routine pixel by pixel, ending at the first fault.
 TRowOut Expected(const TRowJob& J, TFormulaFunc Reference = Literal::Mandelbrot2) {
-    TRowOut Out{J.Width, std::vector<std::uint32_t>(static_cast<std::size_t>(J.Width), Untouched)};
-    for (std::int32_t j = 0; j < J.Width; ++j) {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        long double Column = j, Row = 0;
-        asm volatile("" : "+m"(Column), "+m"(Row));
-        long double t =
-            Reference(J.Iterations, Column / J.SX + J.XMin, Row / J.SY + J.YMin, J.X0, J.Y0);
-        asm volatile("" : "+m"(t));
-        const std::uint32_t Pixel = GradPixel(*J.Grad, t);
-        if (std::fetestexcept(FpuFaultFlags)) {
-            Out.Stored = j;
-            break;
-        }
-        Out.Pixels[static_cast<std::size_t>(j)] = Pixel;
-    }
-    std::feclearexcept(FE_ALL_EXCEPT);
-    return Out;
+    return LiteralRow(J, 0, Reference, Untouched);
 }
 
 TRowOut InPairs(const TRowJob& J, TPairStepsFunc Steps,

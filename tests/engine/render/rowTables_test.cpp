@@ -12,6 +12,7 @@
 #include "engine/render/renderRow.h"
 #include "engine/render/rowJob.h"
 #include "platform/fpu.h"
+#include "tests/support/literalRow.h"
 #include "tests/support/sameBits.h"
 
 namespace {
@@ -23,34 +24,9 @@ long double Flat(std::uint32_t, long double, long double, long double, long doub
     return 0.25L;
 }
 
-struct TRowOut {
-    std::int32_t Stored;
-    std::vector<std::uint32_t> Pixels;
-    int Flags;
-};
-
 // Row I the literal way: each pixel's x, y, routine and colour, then the flags.
 TRowOut Literal(const TRowJob& J, std::uint32_t I) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    TRowOut Out{J.Width, std::vector<std::uint32_t>(static_cast<std::size_t>(J.Width), Untouched),
-                0};
-    for (std::int32_t j = 0; j < J.Width; ++j) {
-        long double Jj = j, Ii = I;
-        asm volatile("" : "+m"(Jj), "+m"(Ii) : : "memory");
-        const long double x = Jj / J.SX + J.XMin;
-        const long double y = Ii / J.SY + J.YMin;
-        long double t = J.Formula(J.Iterations, x, y, J.X0, J.Y0);
-        asm volatile("" : "+m"(t));
-        const std::uint32_t Pixel = GradPixel(*J.Grad, t);
-        if (std::fetestexcept(FpuFaultFlags)) {
-            Out.Stored = j;
-            break;
-        }
-        Out.Pixels[static_cast<std::size_t>(j)] = Pixel;
-    }
-    Out.Flags = std::fetestexcept(FpuFaultFlags);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    return Out;
+    return LiteralRow(J, I, J.Formula, Untouched);
 }
 
 TRowOut Rendered(const TRowJob& J, std::uint32_t I) {
@@ -112,6 +88,35 @@ TEST_F(RowTables, AFaultInTheColumnMappingEndsTheRowAtTheSamePixel) {
                 const long double Jj = j;
                 EXPECT_TRUE(SameBits(X[static_cast<std::size_t>(j)], Jj / J.SX + J.XMin)) << j;
             }
+        }
+    }
+}
+
+// The row's y is mapped once per row: a fault there still ends the row at its first
+// pixel, with the flags of the literal mapping: 0 / 0 in row 0 and I / 0 after it; and an
+// overflow in every row but row 0, which maps to YMin itself.
+TEST_F(RowTables, AFaultInTheRowMappingEndsTheRowAtItsFirstPixel) {
+    struct TRowCase {
+        const char* Name;
+        TFormulaFunc Formula;
+        long double YMin, SY;
+    };
+    const TRowCase Cases[] = {
+        {"DividedByZero", Mandelbrot3, -1, 0},
+        {"PairedDividedByZero", Mandelbrot2, -1, 0},
+        {"Overflows", Flat, 1e4932L, 1e-4931L},
+    };
+    for (const TRowCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TRowJob J{C.Formula, 60, -2, C.YMin, 5, C.SY, 0, 0, &Grad, 20};
+        for (std::uint32_t I : {0u, 3u, 19u}) {
+            SCOPED_TRACE(I);
+            const TRowOut Want = Literal(J, I);
+            EXPECT_EQ(Want.Stored, C.SY == 0 || I > 0 ? 0 : J.Width);
+            const TRowOut Got = Rendered(J, I);
+            EXPECT_EQ(Got.Stored, Want.Stored);
+            EXPECT_EQ(Got.Pixels, Want.Pixels);
+            EXPECT_EQ(Got.Flags, Want.Flags);
         }
     }
 }

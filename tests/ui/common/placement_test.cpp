@@ -37,7 +37,8 @@ class PlacementCase : public testing::TestWithParam<TPlacement> {};
 TEST_P(PlacementCase, LandsWhereItsTitleBarShows) {
     const TPlacement& P = GetParam();
     const QRect Room = Area();
-    // The cases are written for a screen smaller than 1200 x 1000.
+    // Every window of the table that is meant to be larger than the area (1200 wide or
+    // 1000 high and more) is larger than it.
     ASSERT_LT(Room.width(), 1200);
     ASSERT_LT(Room.height(), 1000);
     const auto Resolve = [&](QSize S) {
