@@ -266,9 +266,12 @@ void CountThreadsOfTwoRenders() {
     PrepareBuffer(295, 231, Slide.Bits, Slide.Info);
     TNullBar Bar;
     const int Before = ThreadsOfThisProcess();
+    // Beside the cusp of the main cardioid, orbits neither escape nor repeat for tens of
+    // thousands of steps, so both renders outlast the count.
     auto Start = [&](TRun& R, TProgressBar* Progress) {
         auto* Builder = new TFrBuilder(true, R.Bits, R.Info, Grad, Mandelbrot2, Progress, 200000,
-                                       -2, 2, -2, 2, 0, 0);
+                                       0.249999999L, 0.250000001L, -0.000000001L, 0.000000001L,
+                                       0, 0);
         Builder->OnTerminate = [&R](TThread*) { R.Done = true; };
         Builder->FreeOnTerminate = true;
         Builder->Resume();
@@ -282,8 +285,9 @@ void CountThreadsOfTwoRenders() {
         Most = std::max(Most, ThreadsOfThisProcess());
         Sharing = std::max(Sharing, ThreadsSharingAProcessor());
     }
-    StopAndWait(MainWorker);
-    StopAndWait(SlideWorker);
+    // A worker that has ended has freed itself.
+    if (!Main.Done) StopAndWait(MainWorker);
+    if (!Slide.Done) StopAndWait(SlideWorker);
     ReleaseBuffer(Main.Bits);
     ReleaseBuffer(Slide.Bits);
     const int Processors = AllowedProcessorCount();
