@@ -52,6 +52,7 @@ bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint3
                  std::uint32_t& Escape) {
     const std::uint32_t N = C.Job.Iterations;
     long double zr = Lanes.Zr[p], zi = Lanes.Zi[p];
+    bool HaveKept = Lanes.Kept[p].Probe != NothingKept;
     long double KeptZr = Lanes.Kept[p].Zr, KeptZi = Lanes.Kept[p].Zi;
     std::uint64_t KeepIn = Lanes.KeepIn[p], KeepEvery = Lanes.Kept[p].Every;
     for (std::uint32_t k = Done;; ++k) {
@@ -72,55 +73,69 @@ bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint3
         const long double t = zr;
         zr = a - b + Lanes.X[p];
         zi = t * 2 * zi + Lanes.Y;
-        if (zr == KeptZr && zi == KeptZi) {
+        if (HaveKept && zr == KeptZr && zi == KeptZi) {
             Escape = Inside; // a cycle: see the check in formulas.cpp
             return true;
         }
         if (Keep) {
             KeptZr = zr;
             KeptZi = zi;
+            HaveKept = true;
         }
         if (!C.Spend(1)) return false;
     }
 }
 
 // Escape steps of columns [From, To) into C.Escape; false when the row is given up. Each
-// lane takes the next column as soon as its pixel is done, so both chains stay busy
+// lane takes the next column as soon as its pixel is done (inside the steps while the
+// pixel surely escapes and the column's x is mapped already), so both chains stay busy
 // until the stretch runs out of columns.
 bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     const std::uint32_t N = C.Job.Iterations;
+    const std::int32_t Width = To - From;
     if (N == 0) {
-        std::fill_n(C.Escape, To - From, Inside);
+        std::fill_n(C.Escape, Width, Inside);
         return true;
     }
     TPairLanes Lanes{};
     Lanes.Y = C.Y;
-    std::int32_t Column[2];
+    // Columns are counted from From.
+    TLaneColumns& Columns = Lanes.Columns;
+    const long double X0 = C.Job.X0, Y0 = C.Job.Y0;
+    Columns.StartA = X0 * X0;
+    Columns.StartB = Y0 * Y0;
+    Columns.StartP = (X0 + X0) * Y0;
+    Columns.Escape = C.Escape;
+    if (C.Job.ColumnX != nullptr && C.Job.ColumnsMapped > From) {
+        Columns.ColumnX = C.Job.ColumnX + From;
+        Columns.End = std::min(C.Job.ColumnsMapped, To) - From;
+    }
     std::uint32_t Done[2] = {0, 0}; // steps done; the test of the last one is pending
-    std::int32_t Next = From;
     const auto Start = [&](unsigned p) {
-        Column[p] = Next < To ? Next++ : -1;
-        if (Column[p] < 0) return;
-        if (Column[p] < C.Job.ColumnsMapped) {
-            Lanes.X[p] = C.Job.ColumnX[Column[p]];
+        const std::int32_t Column = Columns.Next < Width ? Columns.Next++ : -1;
+        Columns.Column[p] = Column;
+        if (Column < 0) return;
+        const std::int32_t J = From + Column;
+        if (J < C.Job.ColumnsMapped) {
+            Lanes.X[p] = C.Job.ColumnX[J];
         } else {
-            const long double J = Column[p];
-            Lanes.X[p] = J / C.Job.SX + C.Job.XMin;
+            const long double Jl = J;
+            Lanes.X[p] = Jl / C.Job.SX + C.Job.XMin;
         }
-        Lanes.Zr[p] = C.Job.X0;
-        Lanes.Zi[p] = C.Job.Y0;
-        const long double Nothing = std::numeric_limits<long double>::quiet_NaN();
-        Lanes.Kept[p] = {Nothing, Nothing, NothingKept, FirstKeptStep};
+        Lanes.Zr[p] = X0;
+        Lanes.Zi[p] = Y0;
+        Lanes.Kept[p].Probe = NothingKept;
+        Lanes.Kept[p].Every = FirstKeptStep;
         Lanes.KeepIn[p] = FirstKeptStep;
         Done[p] = 0;
     };
     const auto Finish = [&](unsigned p, std::uint32_t Escape) {
-        C.Escape[Column[p] - From] = Escape;
+        C.Escape[Columns.Column[p]] = Escape;
         Start(p);
     };
     Start(0);
     Start(1);
-    while (Column[0] >= 0 && Column[1] >= 0) {
+    while (Columns.Column[0] >= 0 && Columns.Column[1] >= 0) {
         // A lane at the limit takes its last test before both step on.
         if (Done[0] == N || Done[1] == N) {
             for (unsigned p = 0; p < 2; ++p) {
@@ -131,10 +146,12 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
             continue;
         }
         const std::uint32_t Count = std::min({N - Done[0], N - Done[1], C.Budget});
+        Columns.Base[0] = Done[0] + Count;
+        Columns.Base[1] = Done[1] + Count;
         unsigned Fired = 0;
         const std::uint32_t Ran = C.Steps(Lanes, Count, Fired);
-        Done[0] += Ran;
-        Done[1] += Ran;
+        Done[0] = Columns.Base[0] - (Count - Ran);
+        Done[1] = Columns.Base[1] - (Count - Ran);
         // A test that fired belongs to the step before the last one run; the start
         // point (step 0) is never tested. A lane whose z returned to its kept one never
         // escapes (see the cycle check in formulas.cpp).
@@ -148,10 +165,10 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         if (!C.Spend(Ran)) return false;
     }
     for (unsigned p = 0; p < 2; ++p) {
-        if (Column[p] < 0) continue;
+        if (Columns.Column[p] < 0) continue;
         std::uint32_t Escape = Inside;
         if (!FinishAlone(C, Lanes, p, Done[p], Escape)) return false;
-        C.Escape[Column[p] - From] = Escape;
+        C.Escape[Columns.Column[p]] = Escape;
     }
     return true;
 }

@@ -2,34 +2,64 @@
 
 #include <cstring>
 
+#include "engine/formulas/formulas.h"
+
+namespace {
+// The bits of a D rounded to a double that surely escapes: above those of 17 (the root of
+// any D above 17 exceeds 4) and below those of infinity (a D that is not a number never
+// escapes). The x87 loop compares the upper words with the same bounds.
+bool SurelyEscapes(std::uint64_t Probe) {
+    const auto High = static_cast<std::uint32_t>(Probe >> 32);
+    return High > 0x40310000u && High < 0x7FF00000u;
+}
+} // namespace
+
 std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
+    static_assert(FirstKeptStep > 1, "a lane that takes a column keeps no z at once");
     Fired = 0;
     std::uint32_t Done = 0;
+    TLaneColumns& Columns = Lanes.Columns;
     while (Done < Count) {
+        const std::uint32_t Left = Count - Done;
         ++Done;
         for (unsigned p = 0; p < 2; ++p) {
-            const long double a = Lanes.Zr[p] * Lanes.Zr[p];
-            const long double b = Lanes.Zi[p] * Lanes.Zi[p];
+            long double a = Lanes.Zr[p] * Lanes.Zr[p];
+            long double b = Lanes.Zi[p] * Lanes.Zi[p];
             const long double D = a + b;
-            if (D > 16) {
-                Fired |= 1u << p;
-                Lanes.D[p] = D;
-            }
             // The cycle check, as the x87 loop makes it.
             const double Rounded = static_cast<double>(D);
             std::uint64_t Probe;
             std::memcpy(&Probe, &Rounded, sizeof Probe);
             TKeptZ& Kept = Lanes.Kept[p];
-            const bool Candidate = Probe == Kept.Probe;
+            const long double t = Lanes.Zr[p];
+            long double Product = t * 2 * Lanes.Zi[p];
+            bool Candidate = false;
+            if (SurelyEscapes(Probe) && Columns.Next < Columns.End) {
+                Columns.Escape[Columns.Column[p]] = Columns.Base[p] - Left;
+                Columns.Column[p] = Columns.Next++;
+                Columns.Base[p] = Left;
+                Lanes.X[p] = Columns.ColumnX[Columns.Column[p]];
+                Kept.Probe = NothingKept;
+                Kept.Every = FirstKeptStep;
+                Lanes.KeepIn[p] = FirstKeptStep;
+                a = Columns.StartA;
+                b = Columns.StartB;
+                Product = Columns.StartP;
+            } else {
+                if (D > 16) {
+                    Fired |= 1u << p;
+                    Lanes.D[p] = D;
+                }
+                Candidate = Probe == Kept.Probe;
+            }
             const bool Keep = --Lanes.KeepIn[p] == 0;
             if (Keep) {
                 Kept.Probe = Probe;
                 Lanes.KeepIn[p] = Kept.Every;
                 Kept.Every *= 2;
             }
-            const long double t = Lanes.Zr[p];
             Lanes.Zr[p] = a - b + Lanes.X[p];
-            Lanes.Zi[p] = t * 2 * Lanes.Zi[p] + Lanes.Y;
+            Lanes.Zi[p] = Product + Lanes.Y;
             if (Candidate && Lanes.Zr[p] == Kept.Zr && Lanes.Zi[p] == Kept.Zi) Fired |= 4u << p;
             if (Keep) {
                 Kept.Zr = Lanes.Zr[p];
@@ -55,7 +85,12 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 // may fire a little early, never late). A D beyond the double range raises the overflow
 // flag on that store; the caller then recomputes the pixels the plain way, where the
 // flag does not arise, so only speed is lost (such a D needs a point beyond 1e154).
-// The stubs at 5 and 6 recompute D exactly from a and b for the caller.
+// The stubs at 5 and 6 first look whether the lane's pixel surely escapes and may take
+// the next column (see TLaneColumns and SurelyEscapes); it then does so in place, its
+// a, b and p becoming those of the start z, and goes on with the step at 8 or 12 (with
+// its cycle check started afresh there is nothing to compare, and FirstKeptStep > 1
+// keeps nothing yet). Otherwise 21 and 22 recompute D exactly from a and b for the
+// caller.
 //
 // The cycle check compares the whole of each D as stored (the bits of the double) with
 // the kept one; only on a match (7 and 11 note it) are the new z and the kept one
@@ -64,16 +99,16 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 // bits 16 to 19 of Fired, clear between iterations.
 std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
     std::uint32_t Left = Count, FiredBits = 0;
-    // D as a double: low and high word, and as a whole.
-    alignas(8) std::uint32_t Probe[2];
-    std::uint64_t Scratch;
+    // D as a double (its upper word at 4 + Probe).
+    std::uint64_t Probe;
+    std::uint64_t Scratch, Tmp;
     std::uint64_t KeepIn0 = Lanes.KeepIn[0], KeepIn1 = Lanes.KeepIn[1];
-    asm volatile("fldt %[X1]\n\t"
-                 "fldt %[Zi1]\n\t"
-                 "fldt %[Zr1]\n\t"
-                 "fldt %[X0]\n\t"
-                 "fldt %[Zi0]\n\t"
-                 "fldt %[Zr0]\n\t" // zr0 zi0 X0 zr1 zi1 X1
+    asm volatile("fldt 16+%[X]\n\t"
+                 "fldt 16+%[Zi]\n\t"
+                 "fldt 16+%[Zr]\n\t"
+                 "fldt %[X]\n\t"
+                 "fldt %[Zi]\n\t"
+                 "fldt %[Zr]\n\t" // zr0 zi0 X0 zr1 zi1 X1
                  "1:\n\t"
                  // Lane 0.
                  "fld %%st(0)\n\t"
@@ -86,11 +121,11 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fxch %%st(1)\n\t"
                  "fst %%st(1)\n\t"
                  "fadd %%st(2), %%st\n\t" // D a b p X
-                 "fstpl %[ProbeLow]\n\t"
-                 "cmpl $0x40300000, %[ProbeHigh]\n\t"
+                 "fstpl %[Probe]\n\t"
+                 "cmpl $0x40300000, 4+%[Probe]\n\t"
                  "jae 5f\n\t"
                  "2:\n\t"
-                 "mov %[ProbeLow], %[Scratch]\n\t"
+                 "mov %[Probe], %[Scratch]\n\t"
                  "cmp 32+%[Kept], %[Scratch]\n\t"
                  "je 7f\n\t"
                  "8:\n\t"
@@ -110,11 +145,11 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fxch %%st(1)\n\t"
                  "fst %%st(1)\n\t"
                  "fadd %%st(5), %%st\n\t" // D a zr0' p0 X0 b p1 X1
-                 "fstpl %[ProbeLow]\n\t"
-                 "cmpl $0x40300000, %[ProbeHigh]\n\t"
+                 "fstpl %[Probe]\n\t"
+                 "cmpl $0x40300000, 4+%[Probe]\n\t"
                  "jae 6f\n\t"
                  "3:\n\t"
-                 "mov %[ProbeLow], %[Scratch]\n\t"
+                 "mov %[Probe], %[Scratch]\n\t"
                  "cmp 80+%[Kept], %[Scratch]\n\t"
                  "je 11f\n\t"
                  "12:\n\t"
@@ -137,16 +172,83 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "test %[Fired], %[Fired]\n\t"
                  "jz 1b\n\t"
                  "jmp 4f\n\t"
-                 "5:\n\t" // a b p X ...: D of lane 0
+                 "5:\n\t" // a b p X ...: lane 0's test fired
+                 "cmpl $0x40310000, 4+%[Probe]\n\t"
+                 "jbe 21f\n\t"
+                 "cmpl $0x7FF00000, 4+%[Probe]\n\t"
+                 "jae 21f\n\t"
+                 "mov 64+%[Columns], %k[Tmp]\n\t"
+                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "jge 21f\n\t"
+                 // It surely escapes: record its step, and take the next column.
+                 "movslq 72+%[Columns], %[Scratch]\n\t"
+                 "mov 80+%[Columns], %k[Tmp]\n\t"
+                 "sub %[Left], %k[Tmp]\n\t"
+                 "shl $2, %[Scratch]\n\t"
+                 "add 56+%[Columns], %[Scratch]\n\t"
+                 "mov %k[Tmp], (%[Scratch])\n\t"
+                 "movslq 64+%[Columns], %[Scratch]\n\t"
+                 "mov %k[Scratch], 72+%[Columns]\n\t"
+                 "addl $1, 64+%[Columns]\n\t"
+                 "mov %[Left], 80+%[Columns]\n\t"
+                 "mov %[Nothing], %[Tmp]\n\t"
+                 "mov %[Tmp], 32+%[Kept]\n\t"
+                 "movq %[First], 40+%[Kept]\n\t"
+                 "mov %[First], %[KeepIn0]\n\t"
+                 "shl $4, %[Scratch]\n\t"
+                 "add 48+%[Columns], %[Scratch]\n\t"
+                 "fldt (%[Scratch])\n\t"
+                 "fstp %%st(4)\n\t" // a b p X': the column's x
+                 "fldt %[Columns]\n\t"
+                 "fstp %%st(1)\n\t"
+                 "fldt 16+%[Columns]\n\t"
+                 "fstp %%st(2)\n\t"
+                 "fldt 32+%[Columns]\n\t"
+                 "fstp %%st(3)\n\t" // the start z's a b p, X'
+                 "jmp 8b\n\t"
+                 "21:\n\t" // D of lane 0 for the caller
                  "fld %%st(0)\n\t"
                  "fadd %%st(2), %%st\n\t"
-                 "fstpt %[D0]\n\t"
+                 "fstpt %[D]\n\t"
                  "or $1, %[Fired]\n\t"
                  "jmp 2b\n\t"
-                 "6:\n\t" // a zr0' p0 X0 b p1 X1: D of lane 1
+                 "6:\n\t" // a zr0' p0 X0 b p1 X1: lane 1's test fired
+                 "cmpl $0x40310000, 4+%[Probe]\n\t"
+                 "jbe 22f\n\t"
+                 "cmpl $0x7FF00000, 4+%[Probe]\n\t"
+                 "jae 22f\n\t"
+                 "mov 64+%[Columns], %k[Tmp]\n\t"
+                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "jge 22f\n\t"
+                 "movslq 76+%[Columns], %[Scratch]\n\t"
+                 "mov 84+%[Columns], %k[Tmp]\n\t"
+                 "sub %[Left], %k[Tmp]\n\t"
+                 "shl $2, %[Scratch]\n\t"
+                 "add 56+%[Columns], %[Scratch]\n\t"
+                 "mov %k[Tmp], (%[Scratch])\n\t"
+                 "movslq 64+%[Columns], %[Scratch]\n\t"
+                 "mov %k[Scratch], 76+%[Columns]\n\t"
+                 "addl $1, 64+%[Columns]\n\t"
+                 "mov %[Left], 84+%[Columns]\n\t"
+                 "mov %[Nothing], %[Tmp]\n\t"
+                 "mov %[Tmp], 80+%[Kept]\n\t"
+                 "movq %[First], 88+%[Kept]\n\t"
+                 "mov %[First], %[KeepIn1]\n\t"
+                 "shl $4, %[Scratch]\n\t"
+                 "add 48+%[Columns], %[Scratch]\n\t"
+                 "fldt (%[Scratch])\n\t"
+                 "fstp %%st(7)\n\t" // a zr0' p0 X0 b p1 X'
+                 "fldt %[Columns]\n\t"
+                 "fstp %%st(1)\n\t"
+                 "fldt 16+%[Columns]\n\t"
+                 "fstp %%st(5)\n\t"
+                 "fldt 32+%[Columns]\n\t"
+                 "fstp %%st(6)\n\t" // the start z's a and b, zr0' p0 X0, its p, X'
+                 "jmp 12b\n\t"
+                 "22:\n\t" // D of lane 1 for the caller
                  "fld %%st(0)\n\t"
                  "fadd %%st(5), %%st\n\t"
-                 "fstpt %[D1]\n\t"
+                 "fstpt 16+%[D]\n\t"
                  "or $2, %[Fired]\n\t"
                  "jmp 3b\n\t"
                  "7:\n\t" // lane 0's D equals the kept one
@@ -208,20 +310,22 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "20:\n\t"
                  "and $0xFFFF, %[Fired]\n\t"
                  "jmp 16b\n\t"
-                 "4:\n\t"
-                 "fstpt %[Zr0]\n\t"
-                 "fstpt %[Zi0]\n\t"
-                 "fstp %%st(0)\n\t"
-                 "fstpt %[Zr1]\n\t"
-                 "fstpt %[Zi1]\n\t"
-                 "fstp %%st(0)\n\t"
-                 : [Left] "+r"(Left), [Fired] "+r"(FiredBits), [Zr0] "+m"(Lanes.Zr[0]),
-                   [Zi0] "+m"(Lanes.Zi[0]), [Zr1] "+m"(Lanes.Zr[1]), [Zi1] "+m"(Lanes.Zi[1]),
-                   [D0] "+m"(Lanes.D[0]), [D1] "+m"(Lanes.D[1]), [ProbeLow] "=m"(Probe[0]),
-                   [ProbeHigh] "=m"(Probe[1]), [Scratch] "=&r"(Scratch), [KeepIn0] "+r"(KeepIn0),
-                   [KeepIn1] "+r"(KeepIn1), [Kept] "+m"(Lanes.Kept)
-                 : [X0] "m"(Lanes.X[0]), [X1] "m"(Lanes.X[1]), [Y] "m"(Lanes.Y)
-                 : "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+                 "4:\n\t" // x too: a lane may have taken a column
+                 "fstpt %[Zr]\n\t"
+                 "fstpt %[Zi]\n\t"
+                 "fstpt %[X]\n\t"
+                 "fstpt 16+%[Zr]\n\t"
+                 "fstpt 16+%[Zi]\n\t"
+                 "fstpt 16+%[X]\n\t"
+                 : [Left] "+r"(Left), [Fired] "+r"(FiredBits), [Zr] "+m"(Lanes.Zr), [Zi] "+m"(Lanes.Zi),
+                   [X] "+m"(Lanes.X), [D] "+m"(Lanes.D), [Probe] "=m"(Probe),
+                   [Scratch] "=&r"(Scratch), [Tmp] "=&r"(Tmp), [KeepIn0] "+r"(KeepIn0),
+                   [KeepIn1] "+r"(KeepIn1), [Kept] "+m"(Lanes.Kept), [Columns] "+m"(Lanes.Columns)
+                 : [Y] "m"(Lanes.Y),
+                   [Nothing] "i"(NothingKept), [First] "i"(FirstKeptStep)
+                 // The escape steps are written through Columns.Escape.
+                 : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
+                   "st(7)");
     Lanes.KeepIn[0] = KeepIn0;
     Lanes.KeepIn[1] = KeepIn1;
     Fired = FiredBits;

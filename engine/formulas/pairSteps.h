@@ -26,12 +26,30 @@
 constexpr std::uint64_t NothingKept = 0x7FF0000000000001u;
 
 // The cycle check of one lane: the z kept last, the bits of the D rounded to a double
-// that the iteration which kept it tested, and the iterations between the next kept z
-// and the one after it.
+// that the iteration which kept it tested (NothingKept: no z is kept, and Zr and Zi mean
+// nothing), and the iterations between the next kept z and the one after it.
 struct TKeptZ {
     long double Zr = 0, Zi = 0;
     std::uint64_t Probe = NothingKept;
     std::uint64_t Every = 1;
+};
+
+// The columns the lanes work through. A lane whose test fired with a D that surely
+// escapes (its double above 17 and finite) while columns below End are left records its
+// escape step in Escape and takes the next column without leaving the loop: its z
+// becomes the start z again, whose squares and doubled product (StartA, StartB, StartP:
+// zr * zr, zi * zi and (zr + zr) * zi) are worked out once, its x that of the column,
+// and its cycle check starts afresh. Any other fired test leaves the loop as before.
+struct TLaneColumns {
+    long double StartA = 0, StartB = 0, StartP = 0;
+    const long double* ColumnX = nullptr; // the plane x of columns 0 .. End - 1
+    std::uint32_t* Escape = nullptr;      // escape steps, by column
+    std::int32_t Next = 0;                // the next column nobody has taken
+    std::int32_t End = 0;                 // lanes take columns in the loop only below this
+    std::int32_t Column[2] = {-1, -1};    // each lane's column
+    // A lane has run Base - Left steps on its pixel before the iteration that starts
+    // with Left iterations left; the escape step recorded is the same difference.
+    std::uint32_t Base[2] = {0, 0};
 };
 
 struct TPairLanes {
@@ -42,15 +60,22 @@ struct TPairLanes {
     TKeptZ Kept[2];
     // Iterations until a lane's next z is kept; 0: never, the lane's check is off.
     std::uint64_t KeepIn[2] = {0, 0};
+    TLaneColumns Columns;
 };
 
-// The x87 loop addresses the fields of Kept by these offsets.
+// The x87 loop addresses the fields of Kept and Columns by these offsets.
 static_assert(sizeof(TKeptZ) == 48 && offsetof(TKeptZ, Zi) == 16 && offsetof(TKeptZ, Probe) == 32 &&
               offsetof(TKeptZ, Every) == 40);
+static_assert(offsetof(TLaneColumns, StartB) == 16 && offsetof(TLaneColumns, StartP) == 32 &&
+              offsetof(TLaneColumns, ColumnX) == 48 && offsetof(TLaneColumns, Escape) == 56 &&
+              offsetof(TLaneColumns, Next) == 64 && offsetof(TLaneColumns, End) == 68 &&
+              offsetof(TLaneColumns, Column) == 72 && offsetof(TLaneColumns, Base) == 80 &&
+              sizeof(long double) == 16);
 
 // Runs at most Count (> 0) iterations of both lanes and returns how many ran. Stops
-// after the iteration in which a lane's test fired, with bit p of Fired set and D[p]
-// holding that test's squared distance. A test may fire where D does not exceed 16
+// after the iteration in which a lane's test fired (but for a lane that takes its next
+// column, see TLaneColumns), with bit p of Fired set and D[p] holding that test's
+// squared distance. A test may fire where D does not exceed 16
 // (the caller decides exactly), never the other way round. Also stops after the
 // iteration that gave lane p a z exactly equal to the one it kept at an earlier
 // iteration, with bit 2 + p set; the z of this iteration may then be kept already.

@@ -17,6 +17,7 @@
 #include "engine/render/frBuilder.h"
 #include "engine/render/gradient.h"
 #include "engine/render/progress.h"
+#include "engine/render/rowTables.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
 #include "tests/support/literalRow.h"
@@ -67,18 +68,30 @@ class PairKernel : public testing::Test {
     void SetUp() override { SetRenderFpuMode(); }
     void TearDown() override { RowAbandon = nullptr; }
 
-    // Both inner loops give the literal row, and RenderRow gives it too.
+    // Both inner loops give the literal row, and RenderRow gives it too: with the x of
+    // every column worked out pixel by pixel, from a table of them all (the lanes then
+    // take their next columns inside the loop), and from a table of the first third.
     static void ExpectLiteralRow(const TRowJob& J) {
         const TRowOut Want = Expected(J);
-        for (const TSteps& S : BothSteps) {
-            SCOPED_TRACE(S.Name);
-            const TRowOut Got = InPairs(J, S.Func);
-            EXPECT_EQ(Got.Stored, Want.Stored);
-            EXPECT_EQ(Got.Pixels, Want.Pixels);
+        std::vector<long double> ColumnX;
+        std::feclearexcept(FpuFaultFlags);
+        const std::int32_t Mapped = MapColumns(J, ColumnX);
+        std::feclearexcept(FpuFaultFlags);
+        for (const std::int32_t Columns : {0, Mapped, Mapped / 3}) {
+            SCOPED_TRACE(testing::Message() << Columns << " columns mapped ahead");
+            TRowJob WithTable = J;
+            WithTable.ColumnX = Columns > 0 ? ColumnX.data() : nullptr;
+            WithTable.ColumnsMapped = Columns;
+            for (const TSteps& S : BothSteps) {
+                SCOPED_TRACE(S.Name);
+                const TRowOut Got = InPairs(WithTable, S.Func);
+                EXPECT_EQ(Got.Stored, Want.Stored);
+                EXPECT_EQ(Got.Pixels, Want.Pixels);
+            }
+            std::vector<std::uint32_t> Row(static_cast<std::size_t>(J.Width), Untouched);
+            EXPECT_EQ(RenderRow(WithTable, 0, Row.data()), Want.Stored);
+            EXPECT_EQ(Row, Want.Pixels);
         }
-        std::vector<std::uint32_t> Row(static_cast<std::size_t>(J.Width), Untouched);
-        EXPECT_EQ(RenderRow(J, 0, Row.data()), Want.Stored);
-        EXPECT_EQ(Row, Want.Pixels);
     }
 };
 
@@ -259,6 +272,89 @@ TEST_F(PairKernel, X87StepsEqualThePlainSteps) {
         }
     }
     EXPECT_GT(Compared, 40 * 40 * 5);
+}
+
+// The x87 loop against the plain one while the lanes take their next columns inside
+// the loop, with columns left to take and once they have run out: after every call the
+// same escape steps, columns, steps, x, z and cycle state. A lane whose test fired or
+// that cycled is restarted at the next column the same way in both.
+TEST_F(PairKernel, X87TakesColumnsAsThePlainStepsDo) {
+    constexpr std::int32_t Width = 240;
+    // Quick pixels, and pixels that escape only after their cycle check has kept a z.
+    for (const TRowJob& J : {Across(Width, 500, -2.2L, 0.8L, 0.3L),
+                             Across(Width, 3000, DeepX - 5e-5L, DeepX + 5e-5L, DeepY + 1e-5L)}) {
+        std::vector<long double> ColumnX;
+        std::feclearexcept(FpuFaultFlags);
+        ASSERT_EQ(MapColumns(J, ColumnX), Width);
+        for (const std::int32_t End : {Width, 77}) {
+            SCOPED_TRACE(testing::Message()
+                         << "columns taken inside below " << End << ", N = " << J.Iterations);
+            TPairLanes Lanes[2]{}; // the plain loop's, the x87 loop's
+            std::vector<std::uint32_t> Escapes[2];
+            const auto Restart = [&](TPairLanes& L, unsigned p, std::int32_t Column) {
+                L.Columns.Column[p] = Column;
+                L.X[p] = ColumnX[static_cast<std::size_t>(Column)];
+                L.Zr[p] = L.Zi[p] = 0;
+                L.Kept[p].Probe = NothingKept;
+                L.Kept[p].Every = L.KeepIn[p] = FirstKeptStep;
+            };
+            for (unsigned k = 0; k < 2; ++k) {
+                Escapes[k].assign(Width, 0);
+                Lanes[k].Y = J.YMin;
+                Lanes[k].Columns.ColumnX = ColumnX.data();
+                Lanes[k].Columns.Escape = Escapes[k].data();
+                Lanes[k].Columns.End = End;
+                Lanes[k].Columns.Next = 2;
+                Restart(Lanes[k], 0, 0);
+                Restart(Lanes[k], 1, 1);
+            }
+            const TPairStepsFunc Steps[2] = {PairStepsPlain, PairStepsX87};
+            std::uint32_t Done[2] = {0, 0};
+            int TakenInside = 0;
+            for (int Call = 0; Call < 5000 && Lanes[0].Columns.Next < Width; ++Call) {
+                const std::uint32_t Count = 1 + static_cast<std::uint32_t>(Call % 97);
+                const std::int32_t NextBefore = Lanes[0].Columns.Next;
+                std::uint32_t Ran[2];
+                unsigned Fired[2] = {0, 0};
+                for (unsigned k = 0; k < 2; ++k) {
+                    Lanes[k].Columns.Base[0] = Done[0] + Count;
+                    Lanes[k].Columns.Base[1] = Done[1] + Count;
+                    Ran[k] = Steps[k](Lanes[k], Count, Fired[k]);
+                }
+                ASSERT_EQ(Ran[0], Ran[1]);
+                ASSERT_EQ(Fired[0] & 12u, Fired[1] & 12u);
+                ASSERT_EQ(Escapes[0], Escapes[1]);
+                const TLaneColumns &P = Lanes[0].Columns, &X = Lanes[1].Columns;
+                ASSERT_EQ(P.Next, X.Next);
+                for (unsigned p = 0; p < 2; ++p) {
+                    ASSERT_EQ(P.Column[p], X.Column[p]);
+                    ASSERT_EQ(P.Base[p], X.Base[p]);
+                    ASSERT_EQ(std::memcmp(&Lanes[0].X[p], &Lanes[1].X[p], 10), 0);
+                    ASSERT_EQ(std::memcmp(&Lanes[0].Zr[p], &Lanes[1].Zr[p], 10), 0);
+                    ASSERT_EQ(std::memcmp(&Lanes[0].Zi[p], &Lanes[1].Zi[p], 10), 0);
+                    ASSERT_EQ(Lanes[0].KeepIn[p], Lanes[1].KeepIn[p]);
+                    ASSERT_EQ(Lanes[0].Kept[p].Probe, Lanes[1].Kept[p].Probe);
+                    ASSERT_EQ(Lanes[0].Kept[p].Every, Lanes[1].Kept[p].Every);
+                    if (Lanes[0].Kept[p].Probe != NothingKept) {
+                        ASSERT_EQ(std::memcmp(&Lanes[0].Kept[p].Zr, &Lanes[1].Kept[p].Zr, 10), 0);
+                        ASSERT_EQ(std::memcmp(&Lanes[0].Kept[p].Zi, &Lanes[1].Kept[p].Zi, 10), 0);
+                    }
+                    Done[p] = P.Base[p] - (Count - Ran[0]);
+                }
+                TakenInside += P.Next - NextBefore;
+                for (unsigned p = 0; p < 2; ++p) {
+                    if (((Fired[0] | Fired[1]) & (5u << p)) == 0 || P.Next >= Width) continue;
+                    const std::int32_t Column = Lanes[0].Columns.Next;
+                    for (unsigned k = 0; k < 2; ++k) {
+                        ++Lanes[k].Columns.Next;
+                        Restart(Lanes[k], p, Column);
+                    }
+                    Done[p] = 0;
+                }
+            }
+            EXPECT_GT(TakenInside, (End - 2) / 2);
+        }
+    }
 }
 
 TEST_F(PairKernel, LongRunsStopAfterTheIterationThatFired) {
