@@ -204,8 +204,9 @@ int ThreadsOfARender(const TScene& S, int Threads) {
 // against the same render in a process of its own kept to one processor (a baseline in
 // this process would share its caches and processors with the idle helpers' process and
 // run unpinned). The two alternate, run by run.
-void ProgramLike(const TScene& S, int Threads, int Runs, const TGrad& Grad,
-                 const std::vector<std::uint32_t>& Expected) {
+// Returns the one-processor time.
+double ProgramLike(const TScene& S, int Threads, int Runs, const TGrad& Grad,
+                   const std::vector<std::uint32_t>& Expected) {
     const bool Kept = WithProgress;
     WithProgress = true;
     std::vector<double> OneCpu;
@@ -224,9 +225,12 @@ void ProgramLike(const TScene& S, int Threads, int Runs, const TGrad& Grad,
                 "processor, own process: %7.2f ms; %.2fx (%.2f x processors), identical: %s\n",
                 ThreadsOfARender(S, Threads), Processors, Parallel * 1e3, One * 1e3, One / Parallel,
                 One / Parallel / Processors, YesNo(Identical));
+    return One;
 }
 
-void RunScene(const TScene& S, int Threads, int Runs) {
+// Returns the seconds per iteration of the one-processor render in its own process, or 0
+// where none was made.
+double RunScene(const TScene& S, int Threads, int Runs) {
     const TGrad Grad = BuiltInGradients()[0];
     const double Iterations = CountIterations(S);
     const std::vector<TResult> R =
@@ -248,8 +252,13 @@ void RunScene(const TScene& S, int Threads, int Runs) {
                 "identical: %s\n",
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
                 Single.Median() / Parallel.Median(), YesNo(Single.Pixels == Parallel.Pixels));
-    if (S.Name != "all14") ProgramLike(S, Threads, Runs, Grad, Single.Pixels);
+    double PerIteration = 0;
+    if (S.Name != "all14") {
+        PerIteration = ProgramLike(S, Threads, Runs, Grad, Single.Pixels) / Iterations;
+        std::printf("  one processor, own process: %.2f ns per iteration\n", PerIteration * 1e9);
+    }
     std::fflush(stdout);
+    return PerIteration;
 }
 
 // Runs a main-window render (progress bar) and a slideshow render (none) at once and
@@ -347,12 +356,21 @@ int main(int argc, char** argv) {
                 "fixed rate, not in core cycles\n",
                 TscHz() / 1e9);
     bool Found = false;
+    double DefaultStep = 0, DeepStep = 0;
     for (const TScene& S : Scenes()) {
         if (Only.empty() ? S.Name == "hd" : S.Name != Only) continue;
         Found = true;
-        RunScene(S, Threads, Runs);
+        const double Step = RunScene(S, Threads, Runs);
+        if (S.Name == "default") DefaultStep = Step;
+        if (S.Name == "deep") DeepStep = Step;
     }
     if (!Found) return Usage();
+    // What the work around the formula steps costs: the default scene takes about 13
+    // steps per pixel, the deep one about 140.
+    if (DefaultStep > 0 && DeepStep > 0)
+        std::printf("an iteration of the default scene over one of the deep scene, one "
+                    "processor: %.2f\n",
+                    DefaultStep / DeepStep);
     CountThreadsOfTwoRenders();
     return 0;
 }
