@@ -106,6 +106,7 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     Columns.StartB = Y0 * Y0;
     Columns.StartP = (X0 + X0) * Y0;
     Columns.Escape = C.Escape;
+    Columns.Iterations = N;
     if (C.Job.ColumnX != nullptr && C.Job.ColumnsMapped > From) {
         Columns.ColumnX = C.Job.ColumnX + From;
         Columns.End = std::min(C.Job.ColumnsMapped, To) - From;
@@ -136,29 +137,26 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     Start(0);
     Start(1);
     while (Columns.Column[0] >= 0 && Columns.Column[1] >= 0) {
-        // A lane at the limit takes its last test before both step on.
-        if (Done[0] == N || Done[1] == N) {
-            for (unsigned p = 0; p < 2; ++p) {
-                if (Done[p] != N) continue;
-                const long double D = Lanes.Zr[p] * Lanes.Zr[p] + Lanes.Zi[p] * Lanes.Zi[p];
-                Finish(p, Escapes(D) ? N : Inside);
-            }
-            continue;
+        const std::uint32_t Count = C.Budget;
+        for (unsigned p = 0; p < 2; ++p) {
+            Columns.Base[p] = Done[p] + Count;
+            // The lane's last test, that of step N, comes in the iteration with
+            // N - Done[p] iterations run before it.
+            const std::uint32_t Before = N - Done[p];
+            Columns.LastLeft[p] = Before < Count ? Count - Before : 0;
         }
-        const std::uint32_t Count = std::min({N - Done[0], N - Done[1], C.Budget});
-        Columns.Base[0] = Done[0] + Count;
-        Columns.Base[1] = Done[1] + Count;
         unsigned Fired = 0;
         const std::uint32_t Ran = C.Steps(Lanes, Count, Fired);
         Done[0] = Columns.Base[0] - (Count - Ran);
         Done[1] = Columns.Base[1] - (Count - Ran);
         // A test that fired belongs to the step before the last one run; the start
         // point (step 0) is never tested. A lane whose z returned to its kept one never
-        // escapes (see the cycle check in formulas.cpp).
+        // escapes (see the cycle check in formulas.cpp), nor does one whose last test,
+        // that of step N, did not escape (its steps then exceed N).
         for (unsigned p = 0; p < 2; ++p) {
             if ((Fired >> p & 1u) != 0 && Done[p] >= 2 && Escapes(Lanes.D[p])) {
                 Finish(p, Done[p] - 1);
-            } else if ((Fired >> (2 + p) & 1u) != 0) {
+            } else if ((Fired >> (2 + p) & 1u) != 0 || Done[p] > N) {
                 Finish(p, Inside);
             }
         }

@@ -33,11 +33,27 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
             TKeptZ& Kept = Lanes.Kept[p];
             const long double t = Lanes.Zr[p];
             long double Product = t * 2 * Lanes.Zi[p];
-            bool Candidate = false;
-            if (SurelyEscapes(Probe) && Columns.Next < Columns.End) {
-                Columns.Escape[Columns.Column[p]] = Columns.Base[p] - Left;
+            // What the x87 loop tests: D as a double at least 16.
+            const bool Fires = Probe >> 32 >= 0x40300000u;
+            const bool ColumnLeft = Columns.Next < Columns.End;
+            const std::uint32_t Steps = Columns.Base[p] - Left;
+            bool Take = false, Candidate = false;
+            std::uint32_t Record = 0;
+            if (Fires && SurelyEscapes(Probe) && ColumnLeft && Steps != 0) {
+                Take = true;
+                Record = Steps;
+            } else if (Fires) {
+                Fired |= 1u << p;
+                Lanes.D[p] = D;
+            } else if (Left == Columns.LastLeft[p]) {
+                Take = ColumnLeft; // records 0: the pixel never escapes
+                if (!ColumnLeft) Fired |= 0x10;
+            }
+            if (Take) {
+                Columns.Escape[Columns.Column[p]] = Record;
                 Columns.Column[p] = Columns.Next++;
                 Columns.Base[p] = Left;
+                Columns.LastLeft[p] = Left > Columns.Iterations ? Left - Columns.Iterations : 0;
                 Lanes.X[p] = Columns.ColumnX[Columns.Column[p]];
                 Kept.Probe = NothingKept;
                 Kept.Every = FirstKeptStep;
@@ -46,10 +62,6 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
                 b = Columns.StartB;
                 Product = Columns.StartP;
             } else {
-                if (D > 16) {
-                    Fired |= 1u << p;
-                    Lanes.D[p] = D;
-                }
                 Candidate = Probe == Kept.Probe;
             }
             const bool Keep = --Lanes.KeepIn[p] == 0;
@@ -124,6 +136,8 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fstpl %[Probe]\n\t"
                  "cmpl $0x40300000, 4+%[Probe]\n\t"
                  "jae 5f\n\t"
+                 "cmp 92+%[Columns], %[Left]\n\t"
+                 "je 23f\n\t"
                  "2:\n\t"
                  "mov %[Probe], %[Scratch]\n\t"
                  "cmp 32+%[Kept], %[Scratch]\n\t"
@@ -148,6 +162,8 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fstpl %[Probe]\n\t"
                  "cmpl $0x40300000, 4+%[Probe]\n\t"
                  "jae 6f\n\t"
+                 "cmp 96+%[Columns], %[Left]\n\t"
+                 "je 26f\n\t"
                  "3:\n\t"
                  "mov %[Probe], %[Scratch]\n\t"
                  "cmp 80+%[Kept], %[Scratch]\n\t"
@@ -180,10 +196,27 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "mov 64+%[Columns], %k[Tmp]\n\t"
                  "cmp 68+%[Columns], %k[Tmp]\n\t"
                  "jge 21f\n\t"
-                 // It surely escapes: record its step, and take the next column.
-                 "movslq 72+%[Columns], %[Scratch]\n\t"
+                 // It surely escapes, at step Base0 - Left (the start point is not tested).
                  "mov 80+%[Columns], %k[Tmp]\n\t"
                  "sub %[Left], %k[Tmp]\n\t"
+                 "jnz 25f\n\t"
+                 "21:\n\t" // D of lane 0 for the caller
+                 "fld %%st(0)\n\t"
+                 "fadd %%st(2), %%st\n\t"
+                 "fstpt %[D]\n\t"
+                 "or $1, %[Fired]\n\t"
+                 "jmp 2b\n\t"
+                 "23:\n\t" // lane 0 took its last test, which did not fire: it never escapes
+                 "mov 64+%[Columns], %k[Tmp]\n\t"
+                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "jge 24f\n\t"
+                 "xor %k[Tmp], %k[Tmp]\n\t"
+                 "jmp 25f\n\t"
+                 "24:\n\t" // no column to take: the caller finishes the lane
+                 "or $0x10, %[Fired]\n\t"
+                 "jmp 2b\n\t"
+                 "25:\n\t" // lane 0 records step Tmp (0: never escapes) and takes the next column
+                 "movslq 72+%[Columns], %[Scratch]\n\t"
                  "shl $2, %[Scratch]\n\t"
                  "add 56+%[Columns], %[Scratch]\n\t"
                  "mov %k[Tmp], (%[Scratch])\n\t"
@@ -199,6 +232,12 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "add 48+%[Columns], %[Scratch]\n\t"
                  "fldt (%[Scratch])\n\t"
                  "fstp %%st(4)\n\t" // a b p X': the column's x
+                 // Its last test comes N iterations on (Left - N, none in this call: 0).
+                 "mov %[Left], %k[Tmp]\n\t"
+                 "xor %k[Scratch], %k[Scratch]\n\t"
+                 "sub 88+%[Columns], %k[Tmp]\n\t"
+                 "cmovbe %k[Scratch], %k[Tmp]\n\t"
+                 "mov %k[Tmp], 92+%[Columns]\n\t"
                  "fldt %[Columns]\n\t"
                  "fstp %%st(1)\n\t"
                  "fldt 16+%[Columns]\n\t"
@@ -206,12 +245,6 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fldt 32+%[Columns]\n\t"
                  "fstp %%st(3)\n\t" // the start z's a b p, X'
                  "jmp 8b\n\t"
-                 "21:\n\t" // D of lane 0 for the caller
-                 "fld %%st(0)\n\t"
-                 "fadd %%st(2), %%st\n\t"
-                 "fstpt %[D]\n\t"
-                 "or $1, %[Fired]\n\t"
-                 "jmp 2b\n\t"
                  "6:\n\t" // a zr0' p0 X0 b p1 X1: lane 1's test fired
                  "cmpl $0x40310000, 4+%[Probe]\n\t"
                  "jbe 22f\n\t"
@@ -220,9 +253,26 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "mov 64+%[Columns], %k[Tmp]\n\t"
                  "cmp 68+%[Columns], %k[Tmp]\n\t"
                  "jge 22f\n\t"
-                 "movslq 76+%[Columns], %[Scratch]\n\t"
                  "mov 84+%[Columns], %k[Tmp]\n\t"
                  "sub %[Left], %k[Tmp]\n\t"
+                 "jnz 28f\n\t"
+                 "22:\n\t" // D of lane 1 for the caller
+                 "fld %%st(0)\n\t"
+                 "fadd %%st(5), %%st\n\t"
+                 "fstpt 16+%[D]\n\t"
+                 "or $2, %[Fired]\n\t"
+                 "jmp 3b\n\t"
+                 "26:\n\t" // lane 1 took its last test, which did not fire
+                 "mov 64+%[Columns], %k[Tmp]\n\t"
+                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "jge 27f\n\t"
+                 "xor %k[Tmp], %k[Tmp]\n\t"
+                 "jmp 28f\n\t"
+                 "27:\n\t"
+                 "or $0x10, %[Fired]\n\t"
+                 "jmp 3b\n\t"
+                 "28:\n\t" // lane 1 records step Tmp and takes the next column
+                 "movslq 76+%[Columns], %[Scratch]\n\t"
                  "shl $2, %[Scratch]\n\t"
                  "add 56+%[Columns], %[Scratch]\n\t"
                  "mov %k[Tmp], (%[Scratch])\n\t"
@@ -238,6 +288,11 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "add 48+%[Columns], %[Scratch]\n\t"
                  "fldt (%[Scratch])\n\t"
                  "fstp %%st(7)\n\t" // a zr0' p0 X0 b p1 X'
+                 "mov %[Left], %k[Tmp]\n\t"
+                 "xor %k[Scratch], %k[Scratch]\n\t"
+                 "sub 88+%[Columns], %k[Tmp]\n\t"
+                 "cmovbe %k[Scratch], %k[Tmp]\n\t"
+                 "mov %k[Tmp], 96+%[Columns]\n\t"
                  "fldt %[Columns]\n\t"
                  "fstp %%st(1)\n\t"
                  "fldt 16+%[Columns]\n\t"
@@ -245,12 +300,6 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fldt 32+%[Columns]\n\t"
                  "fstp %%st(6)\n\t" // the start z's a and b, zr0' p0 X0, its p, X'
                  "jmp 12b\n\t"
-                 "22:\n\t" // D of lane 1 for the caller
-                 "fld %%st(0)\n\t"
-                 "fadd %%st(5), %%st\n\t"
-                 "fstpt 16+%[D]\n\t"
-                 "or $2, %[Fired]\n\t"
-                 "jmp 3b\n\t"
                  "7:\n\t" // lane 0's D equals the kept one
                  "or $0x10000, %[Fired]\n\t"
                  "jmp 8b\n\t"

@@ -50,6 +50,13 @@ struct TLaneColumns {
     // A lane has run Base - Left steps on its pixel before the iteration that starts
     // with Left iterations left; the escape step recorded is the same difference.
     std::uint32_t Base[2] = {0, 0};
+    // The limit N, and the Left of the iteration in which a lane takes its last test, that
+    // of step N (0: none in this call). A lane whose last test does not fire never
+    // escapes: it records 0 and takes the next column like one that escapes, or, with no
+    // column to take, has bit 4 of Fired set and the loop left after the iteration (its
+    // steps then exceed N).
+    std::uint32_t Iterations = 0;
+    std::uint32_t LastLeft[2] = {0, 0};
 };
 
 struct TPairLanes {
@@ -70,13 +77,14 @@ static_assert(offsetof(TLaneColumns, StartB) == 16 && offsetof(TLaneColumns, Sta
               offsetof(TLaneColumns, ColumnX) == 48 && offsetof(TLaneColumns, Escape) == 56 &&
               offsetof(TLaneColumns, Next) == 64 && offsetof(TLaneColumns, End) == 68 &&
               offsetof(TLaneColumns, Column) == 72 && offsetof(TLaneColumns, Base) == 80 &&
+              offsetof(TLaneColumns, Iterations) == 88 && offsetof(TLaneColumns, LastLeft) == 92 &&
               sizeof(long double) == 16);
 
 // Runs at most Count (> 0) iterations of both lanes and returns how many ran. Stops
 // after the iteration in which a lane's test fired (but for a lane that takes its next
 // column, see TLaneColumns), with bit p of Fired set and D[p] holding that test's
-// squared distance. A test may fire where D does not exceed 16
-// (the caller decides exactly), never the other way round. Also stops after the
+// squared distance. A test fires where D rounded to a double is at least 16, so also
+// where D does not exceed 16 (the caller decides exactly). Also stops after the
 // iteration that gave lane p a z exactly equal to the one it kept at an earlier
 // iteration, with bit 2 + p set; the z of this iteration may then be kept already.
 // Both lanes stay valid: a lane that fired has been stepped like the other one.

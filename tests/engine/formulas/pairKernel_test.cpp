@@ -27,8 +27,10 @@ namespace {
 // What an untouched pixel of a row holds.
 constexpr std::uint32_t Untouched = 0xDEADBEEFu;
 
+// Black to white: a pixel that never escapes (1.0, white) differs from one that escapes
+// at the first step (0, black).
 const TGrad& Gradient() {
-    static const TGrad Grad = BuiltInGradients()[0];
+    static const TGrad Grad = BuiltInGradients()[1];
     return Grad;
 }
 
@@ -125,6 +127,8 @@ const TRowCase Rows[] = {
     {"RootRoundsOntoTheLimitThenEscapes", Job(3, 100, 4, 1, 0x1.8p-30L)},
     {"NegativeZeroConstant", Job(33, 100, -2, 8, 0.3L, -0.0L, -0.0L)},
     {"StretchesOfOddLength", Across(2 * 256 + 3, 400, -1.9L, 0.6L, 0.05L)},
+    // Below the first kept step: pixels inside reach the limit before any cycle check.
+    {"InsideAtALowLimit", Across(301, 40, -2.2L, 0.8L, 0.1L)},
 };
 
 class PairKernelRow : public PairKernel, public testing::WithParamInterface<TRowCase> {};
@@ -276,13 +280,15 @@ TEST_F(PairKernel, X87StepsEqualThePlainSteps) {
 
 // The x87 loop against the plain one while the lanes take their next columns inside
 // the loop, with columns left to take and once they have run out: after every call the
-// same escape steps, columns, steps, x, z and cycle state. A lane whose test fired or
-// that cycled is restarted at the next column the same way in both.
+// same escape steps, columns, steps, x, z and cycle state. A lane whose test fired, that
+// cycled or that went past the limit is restarted at the next column the same way in both.
 TEST_F(PairKernel, X87TakesColumnsAsThePlainStepsDo) {
     constexpr std::int32_t Width = 240;
-    // Quick pixels, and pixels that escape only after their cycle check has kept a z.
-    for (const TRowJob& J : {Across(Width, 500, -2.2L, 0.8L, 0.3L),
-                             Across(Width, 3000, DeepX - 5e-5L, DeepX + 5e-5L, DeepY + 1e-5L)}) {
+    // Quick pixels, pixels that reach the limit, and pixels that escape only after their
+    // cycle check has kept a z.
+    for (const TRowJob& J :
+         {Across(Width, 500, -2.2L, 0.8L, 0.3L), Across(Width, 40, -2.2L, 0.8L, 0.3L),
+          Across(Width, 3000, DeepX - 5e-5L, DeepX + 5e-5L, DeepY + 1e-5L)}) {
         std::vector<long double> ColumnX;
         std::feclearexcept(FpuFaultFlags);
         ASSERT_EQ(MapColumns(J, ColumnX), Width);
@@ -304,6 +310,7 @@ TEST_F(PairKernel, X87TakesColumnsAsThePlainStepsDo) {
                 Lanes[k].Columns.ColumnX = ColumnX.data();
                 Lanes[k].Columns.Escape = Escapes[k].data();
                 Lanes[k].Columns.End = End;
+                Lanes[k].Columns.Iterations = J.Iterations;
                 Lanes[k].Columns.Next = 2;
                 Restart(Lanes[k], 0, 0);
                 Restart(Lanes[k], 1, 1);
@@ -317,18 +324,22 @@ TEST_F(PairKernel, X87TakesColumnsAsThePlainStepsDo) {
                 std::uint32_t Ran[2];
                 unsigned Fired[2] = {0, 0};
                 for (unsigned k = 0; k < 2; ++k) {
-                    Lanes[k].Columns.Base[0] = Done[0] + Count;
-                    Lanes[k].Columns.Base[1] = Done[1] + Count;
+                    for (unsigned p = 0; p < 2; ++p) {
+                        Lanes[k].Columns.Base[p] = Done[p] + Count;
+                        const std::uint32_t Before = J.Iterations - Done[p];
+                        Lanes[k].Columns.LastLeft[p] = Before < Count ? Count - Before : 0;
+                    }
                     Ran[k] = Steps[k](Lanes[k], Count, Fired[k]);
                 }
                 ASSERT_EQ(Ran[0], Ran[1]);
-                ASSERT_EQ(Fired[0] & 12u, Fired[1] & 12u);
+                ASSERT_EQ(Fired[0], Fired[1]);
                 ASSERT_EQ(Escapes[0], Escapes[1]);
                 const TLaneColumns &P = Lanes[0].Columns, &X = Lanes[1].Columns;
                 ASSERT_EQ(P.Next, X.Next);
                 for (unsigned p = 0; p < 2; ++p) {
                     ASSERT_EQ(P.Column[p], X.Column[p]);
                     ASSERT_EQ(P.Base[p], X.Base[p]);
+                    ASSERT_EQ(P.LastLeft[p], X.LastLeft[p]);
                     ASSERT_EQ(std::memcmp(&Lanes[0].X[p], &Lanes[1].X[p], 10), 0);
                     ASSERT_EQ(std::memcmp(&Lanes[0].Zr[p], &Lanes[1].Zr[p], 10), 0);
                     ASSERT_EQ(std::memcmp(&Lanes[0].Zi[p], &Lanes[1].Zi[p], 10), 0);
@@ -343,7 +354,9 @@ TEST_F(PairKernel, X87TakesColumnsAsThePlainStepsDo) {
                 }
                 TakenInside += P.Next - NextBefore;
                 for (unsigned p = 0; p < 2; ++p) {
-                    if (((Fired[0] | Fired[1]) & (5u << p)) == 0 || P.Next >= Width) continue;
+                    const bool Ended =
+                        ((Fired[0] | Fired[1]) & (5u << p)) != 0 || Done[p] > J.Iterations;
+                    if (!Ended || P.Next >= Width) continue;
                     const std::int32_t Column = Lanes[0].Columns.Next;
                     for (unsigned k = 0; k < 2; ++k) {
                         ++Lanes[k].Columns.Next;
