@@ -102,12 +102,10 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     // Columns are counted from From.
     TLaneColumns& Columns = Lanes.Columns;
     const long double X0 = C.Job.X0, Y0 = C.Job.Y0;
-    Columns.StartA = X0 * X0;
-    Columns.StartB = Y0 * Y0;
     Columns.StartP = (X0 + X0) * Y0;
     Columns.Escape = C.Escape;
     Columns.Iterations = N;
-    if (C.Job.ColumnX != nullptr && C.Job.ColumnsMapped > From) {
+    if (C.Job.ColumnX != nullptr && C.Job.ColumnsMapped > From && X0 == 0 && Y0 == 0) {
         Columns.ColumnX = C.Job.ColumnX + From;
         Columns.End = std::min(C.Job.ColumnsMapped, To) - From;
     }

@@ -58,8 +58,7 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
                 Kept.Probe = NothingKept;
                 Kept.Every = FirstKeptStep;
                 Lanes.KeepIn[p] = FirstKeptStep;
-                a = Columns.StartA;
-                b = Columns.StartB;
+                a = b = 0;
                 Product = Columns.StartP;
             } else {
                 Candidate = Probe == Kept.Probe;
@@ -99,7 +98,7 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 // flag does not arise, so only speed is lost (such a D needs a point beyond 1e154).
 // The stubs at 5 and 6 first look whether the lane's pixel surely escapes and may take
 // the next column (see TLaneColumns and SurelyEscapes); it then does so in place, its
-// a, b and p becoming those of the start z, and goes on with the step at 8 or 12 (with
+// a and b becoming +0 and its p that of the start z, and goes on with the step at 8 or 12 (with
 // its cycle check started afresh there is nothing to compare, and FirstKeptStep > 1
 // keeps nothing yet). Otherwise 21 and 22 recompute D exactly from a and b for the
 // caller.
@@ -115,12 +114,12 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
     std::uint64_t Probe;
     std::uint64_t Scratch, Tmp;
     std::uint64_t KeepIn0 = Lanes.KeepIn[0], KeepIn1 = Lanes.KeepIn[1];
-    asm volatile("fldt 16+%[X]\n\t"
-                 "fldt 16+%[Zi]\n\t"
-                 "fldt 16+%[Zr]\n\t"
-                 "fldt %[X]\n\t"
-                 "fldt %[Zi]\n\t"
-                 "fldt %[Zr]\n\t" // zr0 zi0 X0 zr1 zi1 X1
+    asm volatile("fldt %c[oX]+16(%[L])\n\t"
+                 "fldt %c[oZi]+16(%[L])\n\t"
+                 "fldt %c[oZr]+16(%[L])\n\t"
+                 "fldt %c[oX](%[L])\n\t"
+                 "fldt %c[oZi](%[L])\n\t"
+                 "fldt %c[oZr](%[L])\n\t" // zr0 zi0 X0 zr1 zi1 X1
                  "1:\n\t"
                  // Lane 0.
                  "fld %%st(0)\n\t"
@@ -133,14 +132,14 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fxch %%st(1)\n\t"
                  "fst %%st(1)\n\t"
                  "fadd %%st(2), %%st\n\t" // D a b p X
-                 "fstpl %[Probe]\n\t"
-                 "cmpl $0x40300000, 4+%[Probe]\n\t"
+                 "fstpl (%[P])\n\t"
+                 "cmpl $0x40300000, 4(%[P])\n\t"
                  "jae 5f\n\t"
-                 "cmp 92+%[Columns], %[Left]\n\t"
+                 "cmp %c[oColumns]+60(%[L]), %[Left]\n\t"
                  "je 23f\n\t"
                  "2:\n\t"
-                 "mov %[Probe], %[Scratch]\n\t"
-                 "cmp 32+%[Kept], %[Scratch]\n\t"
+                 "mov (%[P]), %[Scratch]\n\t"
+                 "cmp %c[oKept]+32(%[L]), %[Scratch]\n\t"
                  "je 7f\n\t"
                  "8:\n\t"
                  "sub $1, %[KeepIn0]\n\t"
@@ -159,14 +158,14 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fxch %%st(1)\n\t"
                  "fst %%st(1)\n\t"
                  "fadd %%st(5), %%st\n\t" // D a zr0' p0 X0 b p1 X1
-                 "fstpl %[Probe]\n\t"
-                 "cmpl $0x40300000, 4+%[Probe]\n\t"
+                 "fstpl (%[P])\n\t"
+                 "cmpl $0x40300000, 4(%[P])\n\t"
                  "jae 6f\n\t"
-                 "cmp 96+%[Columns], %[Left]\n\t"
+                 "cmp %c[oColumns]+64(%[L]), %[Left]\n\t"
                  "je 26f\n\t"
                  "3:\n\t"
-                 "mov %[Probe], %[Scratch]\n\t"
-                 "cmp 80+%[Kept], %[Scratch]\n\t"
+                 "mov (%[P]), %[Scratch]\n\t"
+                 "cmp %c[oKept]+80(%[L]), %[Scratch]\n\t"
                  "je 11f\n\t"
                  "12:\n\t"
                  "sub $1, %[KeepIn1]\n\t"
@@ -176,7 +175,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fadd %%st(6), %%st\n\t"
                  "fstp %%st(4)\n\t" // zr0' p0 X0 zr1' p1 X1
                  // Both: zi' = p + Y.
-                 "fldt %[Y]\n\t"
+                 "fldt %c[oY](%[L])\n\t"
                  "fadd %%st, %%st(2)\n\t"
                  "fadd %%st, %%st(5)\n\t"
                  "fstp %%st(0)\n\t" // zr0' zi0' X0 zr1' zi1' X1
@@ -189,26 +188,26 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "jz 1b\n\t"
                  "jmp 4f\n\t"
                  "5:\n\t" // a b p X ...: lane 0's test fired
-                 "cmpl $0x40310000, 4+%[Probe]\n\t"
+                 "cmpl $0x40310000, 4(%[P])\n\t"
                  "jbe 21f\n\t"
-                 "cmpl $0x7FF00000, 4+%[Probe]\n\t"
+                 "cmpl $0x7FF00000, 4(%[P])\n\t"
                  "jae 21f\n\t"
-                 "mov 64+%[Columns], %k[Tmp]\n\t"
-                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "mov %c[oColumns]+32(%[L]), %k[Tmp]\n\t"
+                 "cmp %c[oColumns]+36(%[L]), %k[Tmp]\n\t"
                  "jge 21f\n\t"
                  // It surely escapes, at step Base0 - Left (the start point is not tested).
-                 "mov 80+%[Columns], %k[Tmp]\n\t"
+                 "mov %c[oColumns]+48(%[L]), %k[Tmp]\n\t"
                  "sub %[Left], %k[Tmp]\n\t"
                  "jnz 25f\n\t"
                  "21:\n\t" // D of lane 0 for the caller
                  "fld %%st(0)\n\t"
                  "fadd %%st(2), %%st\n\t"
-                 "fstpt %[D]\n\t"
+                 "fstpt %c[oD](%[L])\n\t"
                  "or $1, %[Fired]\n\t"
                  "jmp 2b\n\t"
                  "23:\n\t" // lane 0 took its last test, which did not fire: it never escapes
-                 "mov 64+%[Columns], %k[Tmp]\n\t"
-                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "mov %c[oColumns]+32(%[L]), %k[Tmp]\n\t"
+                 "cmp %c[oColumns]+36(%[L]), %k[Tmp]\n\t"
                  "jge 24f\n\t"
                  "xor %k[Tmp], %k[Tmp]\n\t"
                  "jmp 25f\n\t"
@@ -216,55 +215,55 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "or $0x10, %[Fired]\n\t"
                  "jmp 2b\n\t"
                  "25:\n\t" // lane 0 records step Tmp (0: never escapes) and takes the next column
-                 "movslq 72+%[Columns], %[Scratch]\n\t"
+                 "movslq %c[oColumns]+40(%[L]), %[Scratch]\n\t"
                  "shl $2, %[Scratch]\n\t"
-                 "add 56+%[Columns], %[Scratch]\n\t"
+                 "add %c[oColumns]+24(%[L]), %[Scratch]\n\t"
                  "mov %k[Tmp], (%[Scratch])\n\t"
-                 "movslq 64+%[Columns], %[Scratch]\n\t"
-                 "mov %k[Scratch], 72+%[Columns]\n\t"
-                 "addl $1, 64+%[Columns]\n\t"
-                 "mov %[Left], 80+%[Columns]\n\t"
+                 "movslq %c[oColumns]+32(%[L]), %[Scratch]\n\t"
+                 "mov %k[Scratch], %c[oColumns]+40(%[L])\n\t"
+                 "addl $1, %c[oColumns]+32(%[L])\n\t"
+                 "mov %[Left], %c[oColumns]+48(%[L])\n\t"
                  "mov %[Nothing], %[Tmp]\n\t"
-                 "mov %[Tmp], 32+%[Kept]\n\t"
-                 "movq %[First], 40+%[Kept]\n\t"
+                 "mov %[Tmp], %c[oKept]+32(%[L])\n\t"
+                 "movq %[First], %c[oKept]+40(%[L])\n\t"
                  "mov %[First], %[KeepIn0]\n\t"
                  "shl $4, %[Scratch]\n\t"
-                 "add 48+%[Columns], %[Scratch]\n\t"
+                 "add %c[oColumns]+16(%[L]), %[Scratch]\n\t"
                  "fldt (%[Scratch])\n\t"
                  "fstp %%st(4)\n\t" // a b p X': the column's x
                  // Its last test comes N iterations on (Left - N, none in this call: 0).
                  "mov %[Left], %k[Tmp]\n\t"
                  "xor %k[Scratch], %k[Scratch]\n\t"
-                 "sub 88+%[Columns], %k[Tmp]\n\t"
+                 "sub %c[oColumns]+56(%[L]), %k[Tmp]\n\t"
                  "cmovbe %k[Scratch], %k[Tmp]\n\t"
-                 "mov %k[Tmp], 92+%[Columns]\n\t"
-                 "fldt %[Columns]\n\t"
+                 "mov %k[Tmp], %c[oColumns]+60(%[L])\n\t"
+                 "fldz\n\t"
                  "fstp %%st(1)\n\t"
-                 "fldt 16+%[Columns]\n\t"
+                 "fldz\n\t"
                  "fstp %%st(2)\n\t"
-                 "fldt 32+%[Columns]\n\t"
+                 "fldt %c[oColumns](%[L])\n\t"
                  "fstp %%st(3)\n\t" // the start z's a b p, X'
                  "jmp 8b\n\t"
                  "6:\n\t" // a zr0' p0 X0 b p1 X1: lane 1's test fired
-                 "cmpl $0x40310000, 4+%[Probe]\n\t"
+                 "cmpl $0x40310000, 4(%[P])\n\t"
                  "jbe 22f\n\t"
-                 "cmpl $0x7FF00000, 4+%[Probe]\n\t"
+                 "cmpl $0x7FF00000, 4(%[P])\n\t"
                  "jae 22f\n\t"
-                 "mov 64+%[Columns], %k[Tmp]\n\t"
-                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "mov %c[oColumns]+32(%[L]), %k[Tmp]\n\t"
+                 "cmp %c[oColumns]+36(%[L]), %k[Tmp]\n\t"
                  "jge 22f\n\t"
-                 "mov 84+%[Columns], %k[Tmp]\n\t"
+                 "mov %c[oColumns]+52(%[L]), %k[Tmp]\n\t"
                  "sub %[Left], %k[Tmp]\n\t"
                  "jnz 28f\n\t"
                  "22:\n\t" // D of lane 1 for the caller
                  "fld %%st(0)\n\t"
                  "fadd %%st(5), %%st\n\t"
-                 "fstpt 16+%[D]\n\t"
+                 "fstpt %c[oD]+16(%[L])\n\t"
                  "or $2, %[Fired]\n\t"
                  "jmp 3b\n\t"
                  "26:\n\t" // lane 1 took its last test, which did not fire
-                 "mov 64+%[Columns], %k[Tmp]\n\t"
-                 "cmp 68+%[Columns], %k[Tmp]\n\t"
+                 "mov %c[oColumns]+32(%[L]), %k[Tmp]\n\t"
+                 "cmp %c[oColumns]+36(%[L]), %k[Tmp]\n\t"
                  "jge 27f\n\t"
                  "xor %k[Tmp], %k[Tmp]\n\t"
                  "jmp 28f\n\t"
@@ -272,60 +271,60 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "or $0x10, %[Fired]\n\t"
                  "jmp 3b\n\t"
                  "28:\n\t" // lane 1 records step Tmp and takes the next column
-                 "movslq 76+%[Columns], %[Scratch]\n\t"
+                 "movslq %c[oColumns]+44(%[L]), %[Scratch]\n\t"
                  "shl $2, %[Scratch]\n\t"
-                 "add 56+%[Columns], %[Scratch]\n\t"
+                 "add %c[oColumns]+24(%[L]), %[Scratch]\n\t"
                  "mov %k[Tmp], (%[Scratch])\n\t"
-                 "movslq 64+%[Columns], %[Scratch]\n\t"
-                 "mov %k[Scratch], 76+%[Columns]\n\t"
-                 "addl $1, 64+%[Columns]\n\t"
-                 "mov %[Left], 84+%[Columns]\n\t"
+                 "movslq %c[oColumns]+32(%[L]), %[Scratch]\n\t"
+                 "mov %k[Scratch], %c[oColumns]+44(%[L])\n\t"
+                 "addl $1, %c[oColumns]+32(%[L])\n\t"
+                 "mov %[Left], %c[oColumns]+52(%[L])\n\t"
                  "mov %[Nothing], %[Tmp]\n\t"
-                 "mov %[Tmp], 80+%[Kept]\n\t"
-                 "movq %[First], 88+%[Kept]\n\t"
+                 "mov %[Tmp], %c[oKept]+80(%[L])\n\t"
+                 "movq %[First], %c[oKept]+88(%[L])\n\t"
                  "mov %[First], %[KeepIn1]\n\t"
                  "shl $4, %[Scratch]\n\t"
-                 "add 48+%[Columns], %[Scratch]\n\t"
+                 "add %c[oColumns]+16(%[L]), %[Scratch]\n\t"
                  "fldt (%[Scratch])\n\t"
                  "fstp %%st(7)\n\t" // a zr0' p0 X0 b p1 X'
                  "mov %[Left], %k[Tmp]\n\t"
                  "xor %k[Scratch], %k[Scratch]\n\t"
-                 "sub 88+%[Columns], %k[Tmp]\n\t"
+                 "sub %c[oColumns]+56(%[L]), %k[Tmp]\n\t"
                  "cmovbe %k[Scratch], %k[Tmp]\n\t"
-                 "mov %k[Tmp], 96+%[Columns]\n\t"
-                 "fldt %[Columns]\n\t"
+                 "mov %k[Tmp], %c[oColumns]+64(%[L])\n\t"
+                 "fldz\n\t"
                  "fstp %%st(1)\n\t"
-                 "fldt 16+%[Columns]\n\t"
+                 "fldz\n\t"
                  "fstp %%st(5)\n\t"
-                 "fldt 32+%[Columns]\n\t"
+                 "fldt %c[oColumns](%[L])\n\t"
                  "fstp %%st(6)\n\t" // the start z's a and b, zr0' p0 X0, its p, X'
                  "jmp 12b\n\t"
                  "7:\n\t" // lane 0's D equals the kept one
                  "or $0x10000, %[Fired]\n\t"
                  "jmp 8b\n\t"
                  "9:\n\t" // lane 0 keeps this D, and the z it steps to
-                 "mov %[Scratch], 32+%[Kept]\n\t"
-                 "mov 40+%[Kept], %[KeepIn0]\n\t"
-                 "shlq $1, 40+%[Kept]\n\t"
+                 "mov %[Scratch], %c[oKept]+32(%[L])\n\t"
+                 "mov %c[oKept]+40(%[L]), %[KeepIn0]\n\t"
+                 "shlq $1, %c[oKept]+40(%[L])\n\t"
                  "or $0x40000, %[Fired]\n\t"
                  "jmp 10b\n\t"
                  "11:\n\t" // lane 1's D equals the kept one
                  "or $0x20000, %[Fired]\n\t"
                  "jmp 12b\n\t"
                  "13:\n\t" // lane 1 keeps this D, and the z it steps to
-                 "mov %[Scratch], 80+%[Kept]\n\t"
-                 "mov 88+%[Kept], %[KeepIn1]\n\t"
-                 "shlq $1, 88+%[Kept]\n\t"
+                 "mov %[Scratch], %c[oKept]+80(%[L])\n\t"
+                 "mov %c[oKept]+88(%[L]), %[KeepIn1]\n\t"
+                 "shlq $1, %c[oKept]+88(%[L])\n\t"
                  "or $0x80000, %[Fired]\n\t"
                  "jmp 14b\n\t"
                  "15:\n\t" // zr0' zi0' X0 zr1' zi1' X1: the noted compares, then keeps
                  "test $0x10000, %[Fired]\n\t"
                  "jz 17f\n\t"
-                 "fldt %[Kept]\n\t"
+                 "fldt %c[oKept](%[L])\n\t"
                  "fucomip %%st(1), %%st\n\t"
                  "jp 17f\n\t"
                  "jne 17f\n\t"
-                 "fldt 16+%[Kept]\n\t"
+                 "fldt %c[oKept]+16(%[L])\n\t"
                  "fucomip %%st(2), %%st\n\t"
                  "jp 17f\n\t"
                  "jne 17f\n\t"
@@ -333,11 +332,11 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "17:\n\t"
                  "test $0x20000, %[Fired]\n\t"
                  "jz 18f\n\t"
-                 "fldt 48+%[Kept]\n\t"
+                 "fldt %c[oKept]+48(%[L])\n\t"
                  "fucomip %%st(4), %%st\n\t"
                  "jp 18f\n\t"
                  "jne 18f\n\t"
-                 "fldt 64+%[Kept]\n\t"
+                 "fldt %c[oKept]+64(%[L])\n\t"
                  "fucomip %%st(5), %%st\n\t"
                  "jp 18f\n\t"
                  "jne 18f\n\t"
@@ -346,33 +345,35 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "test $0x40000, %[Fired]\n\t"
                  "jz 19f\n\t"
                  "fld %%st(0)\n\t"
-                 "fstpt %[Kept]\n\t"
+                 "fstpt %c[oKept](%[L])\n\t"
                  "fld %%st(1)\n\t"
-                 "fstpt 16+%[Kept]\n\t"
+                 "fstpt %c[oKept]+16(%[L])\n\t"
                  "19:\n\t"
                  "test $0x80000, %[Fired]\n\t"
                  "jz 20f\n\t"
                  "fld %%st(3)\n\t"
-                 "fstpt 48+%[Kept]\n\t"
+                 "fstpt %c[oKept]+48(%[L])\n\t"
                  "fld %%st(4)\n\t"
-                 "fstpt 64+%[Kept]\n\t"
+                 "fstpt %c[oKept]+64(%[L])\n\t"
                  "20:\n\t"
                  "and $0xFFFF, %[Fired]\n\t"
                  "jmp 16b\n\t"
                  "4:\n\t" // x too: a lane may have taken a column
-                 "fstpt %[Zr]\n\t"
-                 "fstpt %[Zi]\n\t"
-                 "fstpt %[X]\n\t"
-                 "fstpt 16+%[Zr]\n\t"
-                 "fstpt 16+%[Zi]\n\t"
-                 "fstpt 16+%[X]\n\t"
-                 : [Left] "+r"(Left), [Fired] "+r"(FiredBits), [Zr] "+m"(Lanes.Zr), [Zi] "+m"(Lanes.Zi),
-                   [X] "+m"(Lanes.X), [D] "+m"(Lanes.D), [Probe] "=m"(Probe),
-                   [Scratch] "=&r"(Scratch), [Tmp] "=&r"(Tmp), [KeepIn0] "+r"(KeepIn0),
-                   [KeepIn1] "+r"(KeepIn1), [Kept] "+m"(Lanes.Kept), [Columns] "+m"(Lanes.Columns)
-                 : [Y] "m"(Lanes.Y),
-                   [Nothing] "i"(NothingKept), [First] "i"(FirstKeptStep)
-                 // The escape steps are written through Columns.Escape.
+                 "fstpt %c[oZr](%[L])\n\t"
+                 "fstpt %c[oZi](%[L])\n\t"
+                 "fstpt %c[oX](%[L])\n\t"
+                 "fstpt %c[oZr]+16(%[L])\n\t"
+                 "fstpt %c[oZi]+16(%[L])\n\t"
+                 "fstpt %c[oX]+16(%[L])\n\t"
+                 : [Left] "+r"(Left), [Fired] "+r"(FiredBits), [Scratch] "=&r"(Scratch),
+                   [Tmp] "=&r"(Tmp), [KeepIn0] "+r"(KeepIn0), [KeepIn1] "+r"(KeepIn1)
+                 : [L] "r"(&Lanes), [P] "r"(&Probe), [oZr] "i"(offsetof(TPairLanes, Zr)),
+                   [oZi] "i"(offsetof(TPairLanes, Zi)), [oX] "i"(offsetof(TPairLanes, X)),
+                   [oY] "i"(offsetof(TPairLanes, Y)), [oD] "i"(offsetof(TPairLanes, D)),
+                   [oKept] "i"(offsetof(TPairLanes, Kept)),
+                   [oColumns] "i"(offsetof(TPairLanes, Columns)), [Nothing] "i"(NothingKept),
+                   [First] "i"(FirstKeptStep)
+                 // The lanes, the probe and the escape steps are reached through pointers.
                  : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
                    "st(7)");
     Lanes.KeepIn[0] = KeepIn0;

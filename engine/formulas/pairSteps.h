@@ -37,11 +37,12 @@ struct TKeptZ {
 // The columns the lanes work through. A lane whose test fired with a D that surely
 // escapes (its double above 17 and finite) while columns below End are left records its
 // escape step in Escape and takes the next column without leaving the loop: its z
-// becomes the start z again, whose squares and doubled product (StartA, StartB, StartP:
-// zr * zr, zi * zi and (zr + zr) * zi) are worked out once, its x that of the column,
-// and its cycle check starts afresh. Any other fired test leaves the loop as before.
+// becomes the start z again, its x that of the column, and its cycle check starts
+// afresh. Columns are taken so only where the start z is 0 or -0 (End is 0 otherwise):
+// its squares are then +0, and its doubled product (zr + zr) * zi is StartP, -0 where
+// just one of its parts is. Any other fired test leaves the loop as before.
 struct TLaneColumns {
-    long double StartA = 0, StartB = 0, StartP = 0;
+    long double StartP = 0;
     const long double* ColumnX = nullptr; // the plane x of columns 0 .. End - 1
     std::uint32_t* Escape = nullptr;      // escape steps, by column
     std::int32_t Next = 0;                // the next column nobody has taken
@@ -73,11 +74,10 @@ struct TPairLanes {
 // The x87 loop addresses the fields of Kept and Columns by these offsets.
 static_assert(sizeof(TKeptZ) == 48 && offsetof(TKeptZ, Zi) == 16 && offsetof(TKeptZ, Probe) == 32 &&
               offsetof(TKeptZ, Every) == 40);
-static_assert(offsetof(TLaneColumns, StartB) == 16 && offsetof(TLaneColumns, StartP) == 32 &&
-              offsetof(TLaneColumns, ColumnX) == 48 && offsetof(TLaneColumns, Escape) == 56 &&
-              offsetof(TLaneColumns, Next) == 64 && offsetof(TLaneColumns, End) == 68 &&
-              offsetof(TLaneColumns, Column) == 72 && offsetof(TLaneColumns, Base) == 80 &&
-              offsetof(TLaneColumns, Iterations) == 88 && offsetof(TLaneColumns, LastLeft) == 92 &&
+static_assert(offsetof(TLaneColumns, ColumnX) == 16 && offsetof(TLaneColumns, Escape) == 24 &&
+              offsetof(TLaneColumns, Next) == 32 && offsetof(TLaneColumns, End) == 36 &&
+              offsetof(TLaneColumns, Column) == 40 && offsetof(TLaneColumns, Base) == 48 &&
+              offsetof(TLaneColumns, Iterations) == 56 && offsetof(TLaneColumns, LastLeft) == 60 &&
               sizeof(long double) == 16);
 
 // Runs at most Count (> 0) iterations of both lanes and returns how many ran. Stops

@@ -31,11 +31,9 @@ TColourTable::TColourTable(const TGrad& Grad, std::uint32_t N, std::size_t Pixel
     : FGrad(Grad), FN(N), FScale(static_cast<long double>(N)), FMask(Capacity(N, Pixels) - 1),
       FEntries(std::make_unique<std::atomic<std::uint64_t>[]>(FMask + 1)) {}
 
-std::uint32_t TColourTable::PixelOfStep(std::uint32_t M) const {
+std::uint32_t TColourTable::SampleStep(std::uint32_t M) const {
     std::atomic<std::uint64_t>& Entry = FEntries[M & FMask];
     const std::uint64_t Key = static_cast<std::uint64_t>(M) + 1;
-    const std::uint64_t Held = Entry.load(std::memory_order_relaxed);
-    if (Held >> 32 == Key) return static_cast<std::uint32_t>(Held);
     // The fraction exactly as the routines and the paired kernel compute it.
     const long double t = M == FN ? 1.0L : static_cast<long double>(M) / FScale;
     const std::uint32_t Pixel = GradPixel(FGrad, t);

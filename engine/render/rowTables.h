@@ -26,7 +26,12 @@ class TColourTable {
     TColourTable(const TGrad& Grad, std::uint32_t N, std::size_t Pixels);
 
     // GradPixel(Grad, M / N), or GradPixel(Grad, 1.0) for M = N; M must not exceed N.
-    std::uint32_t PixelOfStep(std::uint32_t M) const;
+    std::uint32_t PixelOfStep(std::uint32_t M) const {
+        const std::uint64_t Held = FEntries[M & FMask].load(std::memory_order_relaxed);
+        if (Held >> 32 == static_cast<std::uint64_t>(M) + 1)
+            return static_cast<std::uint32_t>(Held);
+        return SampleStep(M);
+    }
 
     // GradPixel(Grad, t), bit for bit and with the same faults, for any t.
     std::uint32_t Pixel(long double t) const;
@@ -36,6 +41,9 @@ class TColourTable {
     static std::size_t Capacity(std::uint32_t N, std::size_t Pixels);
 
   private:
+    // PixelOfStep for a step whose entry does not hold it: samples it, and keeps it.
+    std::uint32_t SampleStep(std::uint32_t M) const;
+
     const TGrad& FGrad;
     std::uint32_t FN;
     long double FScale; // N
