@@ -86,7 +86,8 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 
 // The compiler spills 80-bit values to memory when two lanes are live (six values plus
 // the temporaries of a step), and an 80-bit store costs more than the step. Here both
-// lanes stay on the eight registers for the whole loop:
+// lanes stay on the eight registers for the whole loop, and everything else is reached
+// through the lanes' address:
 //   at the top of an iteration   st0..st5 = zr0 zi0 X0 zr1 zi1 X1
 //   during a lane's step         two more: a = zr * zr and b = zi * zi
 // Y is shared by the lanes and added to both from memory once per iteration.
@@ -97,11 +98,13 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 // flag on that store; the caller then recomputes the pixels the plain way, where the
 // flag does not arise, so only speed is lost (such a D needs a point beyond 1e154).
 // The stubs at 5 and 6 first look whether the lane's pixel surely escapes and may take
-// the next column (see TLaneColumns and SurelyEscapes); it then does so in place, its
-// a and b becoming +0 and its p that of the start z, and goes on with the step at 8 or 12 (with
-// its cycle check started afresh there is nothing to compare, and FirstKeptStep > 1
-// keeps nothing yet). Otherwise 21 and 22 recompute D exactly from a and b for the
-// caller.
+// the next column (see TLaneColumns and SurelyEscapes); 25 and 28 then record its step
+// and take the column in place: a and b become +0, p that of the start z, x that of the
+// column, and the step goes on at 8 or 12 (with the cycle check started afresh there is
+// nothing to compare, and FirstKeptStep > 1 keeps nothing yet). Otherwise 21 and 22
+// recompute D exactly from a and b for the caller. A test that did not fire in the
+// iteration of the lane's last test (LastLeft) ends a pixel that never escapes: 23 and 26
+// take the next column the same way, or, with none left, note bit 4 for the caller.
 //
 // The cycle check compares the whole of each D as stored (the bits of the double) with
 // the kept one; only on a match (7 and 11 note it) are the new z and the kept one
