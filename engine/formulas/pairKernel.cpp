@@ -87,9 +87,9 @@ bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint3
 }
 
 // Escape steps of columns [From, To) into C.Escape; false when the row is given up. Each
-// lane takes the next column as soon as its pixel is done (inside the steps while the
-// pixel surely escapes and the column's x is mapped already), so both chains stay busy
-// until the stretch runs out of columns.
+// lane takes the next column as soon as its pixel is done (inside the steps where the
+// pixel surely escapes or ends at the limit and the column's x is mapped already), so both
+// chains stay busy until the stretch runs out of columns.
 bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     const std::uint32_t N = C.Job.Iterations;
     const std::int32_t Width = To - From;
@@ -123,9 +123,7 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         }
         Lanes.Zr[p] = X0;
         Lanes.Zi[p] = Y0;
-        Lanes.Kept[p].Probe = NothingKept;
-        Lanes.Kept[p].Every = FirstKeptStep;
-        Lanes.KeepIn[p] = FirstKeptStep;
+        RestartCycleCheck(Lanes, p);
         Done[p] = 0;
     };
     const auto Finish = [&](unsigned p, std::uint32_t Escape) {
@@ -136,13 +134,8 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     Start(1);
     while (Columns.Column[0] >= 0 && Columns.Column[1] >= 0) {
         const std::uint32_t Count = C.Budget;
-        for (unsigned p = 0; p < 2; ++p) {
-            Columns.Base[p] = Done[p] + Count;
-            // The lane's last test, that of step N, comes in the iteration with
-            // N - Done[p] iterations run before it.
-            const std::uint32_t Before = N - Done[p];
-            Columns.LastLeft[p] = Before < Count ? Count - Before : 0;
-        }
+        Columns.SetBase(0, Done[0] + Count);
+        Columns.SetBase(1, Done[1] + Count);
         unsigned Fired = 0;
         const std::uint32_t Ran = C.Steps(Lanes, Count, Fired);
         Done[0] = Columns.Base[0] - (Count - Ran);

@@ -14,6 +14,12 @@ bool SurelyEscapes(std::uint64_t Probe) {
 }
 } // namespace
 
+void RestartCycleCheck(TPairLanes& Lanes, unsigned p) {
+    Lanes.Kept[p].Probe = NothingKept;
+    Lanes.Kept[p].Every = FirstKeptStep;
+    Lanes.KeepIn[p] = FirstKeptStep;
+}
+
 std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {
     static_assert(FirstKeptStep > 1, "a lane that takes a column keeps no z at once");
     Fired = 0;
@@ -36,12 +42,13 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
             // What the x87 loop tests: D as a double at least 16.
             const bool Fires = Probe >> 32 >= 0x40300000u;
             const bool ColumnLeft = Columns.Next < Columns.End;
-            const std::uint32_t Steps = Columns.Base[p] - Left;
             bool Take = false, Candidate = false;
             std::uint32_t Record = 0;
-            if (Fires && SurelyEscapes(Probe) && ColumnLeft && Steps != 0) {
+            // The start z (0 or -0 where columns are taken) never fires, so the step
+            // recorded is at least 1.
+            if (Fires && SurelyEscapes(Probe) && ColumnLeft) {
                 Take = true;
-                Record = Steps;
+                Record = Columns.Base[p] - Left;
             } else if (Fires) {
                 Fired |= 1u << p;
                 Lanes.D[p] = D;
@@ -52,12 +59,9 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
             if (Take) {
                 Columns.Escape[Columns.Column[p]] = Record;
                 Columns.Column[p] = Columns.Next++;
-                Columns.Base[p] = Left;
-                Columns.LastLeft[p] = Left > Columns.Iterations ? Left - Columns.Iterations : 0;
+                Columns.SetBase(p, Left);
                 Lanes.X[p] = Columns.ColumnX[Columns.Column[p]];
-                Kept.Probe = NothingKept;
-                Kept.Every = FirstKeptStep;
-                Lanes.KeepIn[p] = FirstKeptStep;
+                RestartCycleCheck(Lanes, p);
                 a = b = 0;
                 Product = Columns.StartP;
             } else {
@@ -198,10 +202,10 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "mov %c[oColumns]+32(%[L]), %k[Tmp]\n\t"
                  "cmp %c[oColumns]+36(%[L]), %k[Tmp]\n\t"
                  "jge 21f\n\t"
-                 // It surely escapes, at step Base0 - Left (the start point is not tested).
+                 // It surely escapes, at step Base0 - Left (at least 1: see PairStepsPlain).
                  "mov %c[oColumns]+48(%[L]), %k[Tmp]\n\t"
                  "sub %[Left], %k[Tmp]\n\t"
-                 "jnz 25f\n\t"
+                 "jmp 25f\n\t"
                  "21:\n\t" // D of lane 0 for the caller
                  "fld %%st(0)\n\t"
                  "fadd %%st(2), %%st\n\t"
@@ -257,7 +261,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "jge 22f\n\t"
                  "mov %c[oColumns]+52(%[L]), %k[Tmp]\n\t"
                  "sub %[Left], %k[Tmp]\n\t"
-                 "jnz 28f\n\t"
+                 "jmp 28f\n\t"
                  "22:\n\t" // D of lane 1 for the caller
                  "fld %%st(0)\n\t"
                  "fadd %%st(5), %%st\n\t"

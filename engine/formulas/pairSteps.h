@@ -58,6 +58,12 @@ struct TLaneColumns {
     // steps then exceed N).
     std::uint32_t Iterations = 0;
     std::uint32_t LastLeft[2] = {0, 0};
+
+    // Sets lane p's Base, and with it its LastLeft: the iteration with Left = Base - N.
+    void SetBase(unsigned p, std::uint32_t LaneBase) {
+        Base[p] = LaneBase;
+        LastLeft[p] = LaneBase > Iterations ? LaneBase - Iterations : 0;
+    }
 };
 
 struct TPairLanes {
@@ -70,6 +76,10 @@ struct TPairLanes {
     std::uint64_t KeepIn[2] = {0, 0};
     TLaneColumns Columns;
 };
+
+// Starts lane p's cycle check afresh, as for a new pixel: no z kept, the first one to be
+// kept at step FirstKeptStep (the x87 loop does the same when a lane takes a column).
+void RestartCycleCheck(TPairLanes& Lanes, unsigned p);
 
 // The x87 loop addresses the fields of Kept and Columns by these offsets.
 static_assert(sizeof(TKeptZ) == 48 && offsetof(TKeptZ, Zi) == 16 && offsetof(TKeptZ, Probe) == 32 &&

@@ -301,8 +301,7 @@ TEST_F(PairKernel, X87TakesColumnsAsThePlainStepsDo) {
                 L.Columns.Column[p] = Column;
                 L.X[p] = ColumnX[static_cast<std::size_t>(Column)];
                 L.Zr[p] = L.Zi[p] = 0;
-                L.Kept[p].Probe = NothingKept;
-                L.Kept[p].Every = L.KeepIn[p] = FirstKeptStep;
+                RestartCycleCheck(L, p);
             };
             for (unsigned k = 0; k < 2; ++k) {
                 Escapes[k].assign(Width, 0);
@@ -324,11 +323,8 @@ TEST_F(PairKernel, X87TakesColumnsAsThePlainStepsDo) {
                 std::uint32_t Ran[2];
                 unsigned Fired[2] = {0, 0};
                 for (unsigned k = 0; k < 2; ++k) {
-                    for (unsigned p = 0; p < 2; ++p) {
-                        Lanes[k].Columns.Base[p] = Done[p] + Count;
-                        const std::uint32_t Before = J.Iterations - Done[p];
-                        Lanes[k].Columns.LastLeft[p] = Before < Count ? Count - Before : 0;
-                    }
+                    for (unsigned p = 0; p < 2; ++p)
+                        Lanes[k].Columns.SetBase(p, Done[p] + Count);
                     Ran[k] = Steps[k](Lanes[k], Count, Fired[k]);
                 }
                 ASSERT_EQ(Ran[0], Ran[1]);
