@@ -89,13 +89,18 @@ using TClock = std::chrono::steady_clock;
 // About slideshow's do not).
 bool WithProgress = true;
 
+// The picture that every render draws into, kept from one render to the next as the
+// main window keeps its own.
+std::uint32_t* Bits = nullptr;
+TBitmapInfo Info;
+
 // Renders one picture through TFrBuilder, serving its calls on this thread; returns the
-// wall time in seconds and leaves the pixels in Pixels and the time-stamp counter ticks
-// in Ticks.
+// wall time in seconds, from preparing the picture to the worker's end, and leaves the
+// pixels in Pixels and the time-stamp counter ticks in Ticks.
 double RenderOnce(const TScene& S, const TView& V, TFormulaFunc F, const TGrad& Grad,
                   std::vector<std::uint32_t>& Pixels, std::uint64_t& Ticks) {
-    std::uint32_t* Bits = nullptr;
-    TBitmapInfo Info;
+    const auto Start = TClock::now();
+    const std::uint64_t StartTicks = ReadTsc();
     PrepareBuffer(S.Width, S.Height, Bits, Info);
     TNullBar Bar;
     bool Done = false;
@@ -103,15 +108,12 @@ double RenderOnce(const TScene& S, const TView& V, TFormulaFunc F, const TGrad& 
                                    S.Iterations, S.XMin, S.XMax, S.YMin, S.YMax, V.X0, V.Y0);
     Builder->OnTerminate = [&Done](TThread*) { Done = true; };
     Builder->FreeOnTerminate = true;
-    const auto Start = TClock::now();
-    const std::uint64_t StartTicks = ReadTsc();
     Builder->Resume();
     while (!Done)
         CheckSynchronize(100);
     Ticks = ReadTsc() - StartTicks;
     const double Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
     Pixels.assign(Bits, Bits + static_cast<std::size_t>(S.Width) * S.Height);
-    ReleaseBuffer(Bits);
     return Seconds;
 }
 

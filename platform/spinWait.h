@@ -4,13 +4,19 @@
 
 // Polls Done for up to Budget, pausing the processor between polls, and returns whether
 // it came true. For waits that usually end within microseconds, where sleeping and
-// being woken would cost far more than the wait. When the process may run on one
-// processor only, the thread being waited for cannot run while this one polls, so it
-// returns at once.
+// being woken would cost far more than the wait. About once a microsecond it offers the
+// processor to a thread that waits for it, often the very thread being waited for. When
+// the process may run on one processor only, the thread being waited for cannot run
+// while this one polls, so it returns at once.
 template <class TDone> bool SpinUntil(TDone&& Done, std::chrono::microseconds Budget);
 
 // Whether polling can help: the process may run on more than one processor (read once).
 bool SpinningHelps();
+
+// Lets a thread that is ready to run on this processor run now; returns at once when
+// none is. A thread woken onto a processor that another keeps busy otherwise waits for
+// the end of that thread's time slice: milliseconds, longer than a small render.
+void OfferProcessor();
 
 // One pause of the processor in a polling loop: it eases the load on the core's other
 // hardware thread and on the memory bus.
@@ -32,5 +38,6 @@ template <class TDone> bool SpinUntil(TDone&& Done, std::chrono::microseconds Bu
             if (Done()) return true;
         }
         if (TClock::now() >= Deadline) return false;
+        OfferProcessor();
     }
 }

@@ -31,11 +31,11 @@ class TParallelRows : private TRowSource {
     TParallelRows(const TParallelRows&) = delete;
     TParallelRows& operator=(const TParallelRows&) = delete;
 
-    // Row I, once computed; valid until Release(I). Rows are waited for in order.
+    // Row I, once computed; valid until a release of it. Rows are waited for in order.
     TRow WaitRow(std::int32_t I);
     // Row I if it is computed already (the row after the last one waited for or found).
     bool RowReady(std::int32_t I, TRow& Row);
-    // Gives row I's scratch row back to the ring.
+    // Gives the scratch rows of row I and of every row before it back to the ring.
     void Release(std::int32_t I);
 
   private:

@@ -69,9 +69,10 @@ void TRowPool::Register(TRowSource& Rows) {
         FRenders.insert(FRenders.begin() + static_cast<std::ptrdiff_t>(FNextRender), &Rows);
         Wake = RowsAvailable();
     }
-    // One helper: each helper that takes a row wakes the next while rows remain, so the
-    // wake-ups do not all fall on the render's worker.
-    if (Wake) WakeOne();
+    // Every helper at once: a sleeping helper takes a tenth of a millisecond or more to
+    // wake on a virtual machine, and helpers woken one by the other started up to a
+    // millisecond after the render.
+    if (Wake) FWorkCount.notify_all();
 }
 
 void TRowPool::Unregister(TRowSource& Rows) {
@@ -149,6 +150,9 @@ void TRowPool::Help(unsigned Index) {
         Held.unlock();
         if (Wake) WakeOne();
         Rows->Compute(Row);
+        // The render's worker and the user-interface thread keep to no processor: one
+        // of them may be waiting for this one.
+        OfferProcessor();
         Lock(Held);
         Rows->Finish(Row);
         if (Rows->Idle()) FIdle.notify_all();

@@ -54,7 +54,7 @@ class TRowPool {
     // time, and a thread that sleeps on it waits for a wake-up far longer than that.
     void Lock(std::unique_lock<std::mutex>& Held);
     // Under the lock: a render has a row to hand out. Returns whether a helper sleeps,
-    // to be woken with WakeOne once the lock is released.
+    // to be woken once the lock is released.
     bool RowsAvailable();
     void WakeOne();
     bool AnyWithRow() const;

@@ -75,12 +75,14 @@ void TFrBuilder::RenderRows(const TRowJob& Job, std::int32_t Height, int Threads
         while (Ready < Height && Rows.RowReady(Ready, Next) && Next.Stored == Job.Width)
             ++Ready;
         const std::int32_t Shown = PublishRows(Ready);
-        for (; Done < Shown; ++Done) {
+        for (std::int32_t I = Done; I < Shown; ++I) {
             TParallelRows::TRow Row;
-            Rows.RowReady(Done, Row);
-            std::copy_n(Row.Pixels, Job.Width, BufferRow(Done));
-            Rows.Release(Done);
+            Rows.RowReady(I, Row);
+            std::copy_n(Row.Pixels, Job.Width, BufferRow(I));
         }
+        // Once for the lot: a release takes the pool's lock and may wake a helper.
+        if (Shown > Done) Rows.Release(Shown - 1);
+        Done = Shown;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/pixelbuffer.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -24,13 +25,25 @@ void FillHeader(std::int32_t Width, std::int32_t Height, TBitmapInfo& Info) {
     Info.biClrImportant = 0;
 }
 
+std::size_t PixelCount(std::int32_t Width, std::int32_t Height) {
+    return static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+}
+
 } // namespace
 
 void PrepareBuffer(std::int32_t Width, std::int32_t Height, std::uint32_t*& Bits,
                    TBitmapInfo& Info) {
+    const std::size_t Pixels = PixelCount(Width, Height);
+    if (Bits != nullptr && Width >= 0 && Height >= 0 &&
+        Pixels == PixelCount(Info.biWidth, Info.biHeight)) {
+        // The block is cleared where it is: the pages of a new one would each fault on
+        // their first write, on the render's path.
+        std::memset(Bits, 0, Pixels * sizeof(std::uint32_t));
+        FillHeader(Width, Height, Info);
+        return;
+    }
     ReleaseBuffer(Bits);
     if (Width < 0 || Height < 0) throw std::bad_alloc();
-    const std::size_t Pixels = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
     if (Pixels > MaxPixels) throw std::bad_alloc();
     if (Pixels != 0) {
         // Zero-filled, so rows that a stopped render never reached show black.

@@ -34,9 +34,11 @@ static_assert(offsetof(TBitmapInfo, biClrImportant) == 36);
 static_assert(offsetof(TBitmapInfo, bmiColors) == 40);
 
 // Releases the block Bits points to, allocates a zero-filled block of Width x Height
-// 32-bit pixels (rows bottom-up) and fills the header. A zero width or height
-// allocates nothing and leaves Bits null. A failed allocation, or a negative or
-// overflowing size, throws std::bad_alloc and leaves Bits null.
+// 32-bit pixels (rows bottom-up) and fills the header. A block of as many pixels as
+// Info gives (Bits and Info as the last call left them) is zero-filled and kept
+// instead. A zero width or height allocates nothing and leaves Bits null. A failed
+// allocation, or a negative or overflowing size, throws std::bad_alloc and leaves Bits
+// null.
 void PrepareBuffer(std::int32_t Width, std::int32_t Height, std::uint32_t*& Bits,
                    TBitmapInfo& Info);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -82,6 +83,23 @@ TEST(PixelBuffer, ReplacesTheOldBlock) {
     EXPECT_EQ(Bits, nullptr);
     EXPECT_EQ(Info.biWidth, 0);
     EXPECT_EQ(Info.biHeight, 4);
+}
+
+// A block of as many pixels is kept, so its pages need not fault again, and cleared as a
+// new one would be.
+TEST(PixelBuffer, ClearsAndKeepsABlockOfAsManyPixels) {
+    std::uint32_t* Bits = nullptr;
+    TBitmapInfo Info;
+    PrepareBuffer(3, 2, Bits, Info);
+    const std::uint32_t* First = Bits;
+    std::fill_n(Bits, 6, 0xFFFFFFFFu);
+    PrepareBuffer(2, 3, Bits, Info);
+    EXPECT_EQ(Bits, First);
+    EXPECT_EQ(BytesOf(Info), ExpectedHeader(2, 3, 0));
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(Bits[p], 0u) << p;
+    EXPECT_THROW(PrepareBuffer(-2, -3, Bits, Info), std::bad_alloc);
+    EXPECT_EQ(Bits, nullptr);
 }
 
 TEST(PixelBuffer, RefusesImpossibleSizesAndLeavesNoBlock) {
