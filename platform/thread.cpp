@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/fpu.h"
 #include "platform/spinWait.h"
@@ -23,8 +24,8 @@ struct TThreadEnd {
 namespace {
 
 // A call queued for the user-interface thread. Synchronize waits on the stack for
-// Done; a call without a waiter (the deferred start of a thread created running) is
-// owned by the queue and deleted once it has run.
+// Done; a call without a waiter (Queue's, or the deferred start of a thread created
+// running) is owned by the queue and deleted once it has run.
 struct TQueuedCall {
     std::function<void()> Method;
     const TThread* Owner = nullptr;
@@ -42,7 +43,7 @@ struct TSyncQueue {
     std::deque<TQueuedCall*> Calls;
 };
 
-TSyncQueue& Queue() {
+TSyncQueue& TheQueue() {
     static auto* Instance = new TSyncQueue;
     return *Instance;
 }
@@ -51,7 +52,7 @@ std::atomic<int> LiveThreads{0};
 thread_local const TThread* CurrentThread = nullptr;
 
 void Enqueue(TQueuedCall* Call) {
-    TSyncQueue& Q = Queue();
+    TSyncQueue& Q = TheQueue();
     {
         // The wake-up is posted under the lock: the call cannot be served, and the
         // worker's end seen, while the worker is still inside the hook.
@@ -68,7 +69,7 @@ bool HasEnded(TThreadEnd& End) {
 }
 
 void RemoveDeferredCalls(const TThread* Owner) {
-    TSyncQueue& Q = Queue();
+    TSyncQueue& Q = TheQueue();
     std::lock_guard Lock(Q.Mutex);
     for (auto It = Q.Calls.begin(); It != Q.Calls.end();) {
         if ((*It)->Owner == Owner && !(*It)->Waited) {
@@ -168,6 +169,14 @@ void TThread::Run(const std::shared_ptr<TThreadEnd>& End) {
     End->Finished = true;
 }
 
+void TThread::Queue(std::function<void()> Method) {
+    auto* Call = new TQueuedCall;
+    Call->Method = std::move(Method);
+    Call->Owner = this;
+    Call->Waited = false;
+    Enqueue(Call);
+}
+
 void TThread::Synchronize(const std::function<void()>& Method) {
     TQueuedCall Call;
     Call.Method = Method;
@@ -177,14 +186,14 @@ void TThread::Synchronize(const std::function<void()>& Method) {
     // the worker a sleep and a wake-up for each of its per-row calls.
     (void)SpinUntil([&] { return Call.Done.load(std::memory_order_acquire); },
                     std::chrono::microseconds(100));
-    TSyncQueue& Q = Queue();
+    TSyncQueue& Q = TheQueue();
     std::unique_lock Lock(Q.Mutex);
     Q.Finished.wait(Lock, [&] { return Call.Done.load(std::memory_order_relaxed); });
     if (Call.Error) std::rethrow_exception(Call.Error);
 }
 
 bool CheckSynchronize(int TimeoutMs) {
-    TSyncQueue& Q = Queue();
+    TSyncQueue& Q = TheQueue();
     std::deque<TQueuedCall*> Taken;
     {
         std::unique_lock Lock(Q.Mutex);

@@ -7,7 +7,8 @@
 
 // A worker thread of the program (the render worker is one): created suspended, started
 // with Resume, asked to stop with Terminate, reaching the user-interface thread only
-// through Synchronize and OnTerminate, and optionally deleting itself when it ends. It
+// through Synchronize, Queue and OnTerminate, and optionally deleting itself when it
+// ends. It
 // starts in the default floating-point environment with every flag clear; work that
 // needs another mode sets it itself.
 class TThread {
@@ -41,6 +42,10 @@ class TThread {
     const std::atomic<bool>& TerminatedFlag() const { return FTerminated; }
     // Runs Method on the user-interface thread; the worker waits until it has run.
     void Synchronize(const std::function<void()>& Method);
+    // Runs Method on the user-interface thread later; the worker goes on at once. Calls
+    // run in the order queued, Synchronize's among them, so one that the thread's end
+    // follows has run before the end handler. An exception it throws is dropped.
+    void Queue(std::function<void()> Method);
 
   private:
     void Run(const std::shared_ptr<struct TThreadEnd>& End);

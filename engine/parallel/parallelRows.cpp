@@ -4,65 +4,79 @@
 #include <chrono>
 
 #include "engine/parallel/rowPool.h"
+#include "engine/render/pixelbuffer.h"
 #include "platform/spinWait.h"
 
 namespace {
-// Scratch rows per helper: enough to keep the helpers busy while the worker waits for
-// the user-interface thread to show the progress, and to ride out slow rows.
+// Scratch rows per helper: enough to keep the helpers busy while the user-interface
+// thread catches up with the progress, and to ride out slow rows.
 constexpr int SlotsPerHelper = 16;
 // Polling before the worker sleeps on a row that a helper computes.
 constexpr std::chrono::microseconds SpinBeforeSleep{60};
 } // namespace
 
 TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helpers,
-                             const std::atomic<bool>& Stop)
+                             const std::atomic<bool>& Stop, std::uint32_t* Bits)
     : FJob(Job), FStop(Stop), FHeight(std::max(Height, 0)),
       FSlotCount(static_cast<std::int32_t>(
           std::clamp<std::int64_t>(static_cast<std::int64_t>(std::max(Helpers, 1)) * SlotsPerHelper,
                                    1, std::max(Height, 1)))),
-      FMaxHelpers(std::max(Helpers, 0)),
-      FPixels(new std::uint32_t[static_cast<std::size_t>(FSlotCount) *
-                                static_cast<std::size_t>(std::max(Job.Width, 0))]),
+      FMaxHelpers(std::max(Helpers, 0)), FBits(Bits),
+      FSaved(new std::uint32_t[static_cast<std::size_t>(FSlotCount) *
+                               static_cast<std::size_t>(std::max(Job.Width, 0))]),
       FSlots(new TSlot[static_cast<std::size_t>(FSlotCount)]) {
     TRowPool::Instance().Register(*this);
 }
 
+// Left early (by an exception), the render keeps the rows released.
 TParallelRows::~TParallelRows() {
-    TRowPool::Instance().Unregister(*this);
+    if (!FEnded) End(static_cast<std::int32_t>(FReleased), 0);
 }
 
-std::uint32_t* TParallelRows::PixelsOf(std::int64_t Row) {
-    return FPixels.get() +
+std::uint32_t* TParallelRows::SavedOf(std::int64_t Row) {
+    return FSaved.get() +
            static_cast<std::size_t>(Row % FSlotCount) * static_cast<std::size_t>(FJob.Width);
 }
 
-TParallelRows::TRow TParallelRows::RowOf(std::int32_t I) {
-    return {PixelsOf(I), SlotOf(I).Stored};
+std::uint32_t* TParallelRows::RowOf(std::int64_t Row) {
+    return BufferRow(FBits, FJob.Width, FHeight, static_cast<std::int32_t>(Row));
 }
 
-bool TParallelRows::RowReady(std::int32_t I, TRow& Row) {
-    if (SlotOf(I).Row.load(std::memory_order_acquire) != I) return false;
-    Row = RowOf(I);
+bool TParallelRows::RowReady(std::int32_t I, std::int32_t& Stored) {
+    const TSlot& Slot = SlotOf(I);
+    if (Slot.Row.load(std::memory_order_acquire) != I) return false;
+    Stored = Slot.Stored;
     return true;
 }
 
-TParallelRows::TRow TParallelRows::WaitRow(std::int32_t I) {
-    TRow Row;
-    if (RowReady(I, Row)) return Row;
+std::int32_t TParallelRows::WaitRow(std::int32_t I) {
+    std::int32_t Stored = 0;
+    if (RowReady(I, Stored)) return Stored;
     // Nobody has taken the row: the worker computes it itself rather than wait for a
     // helper that may be busy elsewhere (or may not exist).
     if (TRowPool::Instance().TakeOwn(*this, I)) {
         Compute(I);
-        return RowOf(I);
+        return SlotOf(I).Stored;
     }
     // A helper computes it; cheap rows follow each other within microseconds, so a
     // short spin saves the worker a sleep and a wake-up per row.
-    if (SpinUntil([&] { return RowReady(I, Row); }, SpinBeforeSleep)) return Row;
+    if (SpinUntil([&] { return RowReady(I, Stored); }, SpinBeforeSleep)) return Stored;
     TSlot& Slot = SlotOf(I);
     for (;;) {
         const std::int32_t Held = Slot.Row.load(std::memory_order_acquire);
-        if (Held == I) return RowOf(I);
+        if (Held == I) return Slot.Stored;
         Slot.Row.wait(Held, std::memory_order_acquire);
+    }
+}
+
+void TParallelRows::End(std::int32_t Row, std::int32_t Kept) {
+    TRowPool::Instance().Unregister(*this);
+    FEnded = true;
+    // Rows from FNext on were never taken; rows before Row are final.
+    const std::int32_t Width = FJob.Width;
+    for (std::int64_t Taken = Row; Taken < FNext; ++Taken) {
+        const std::int32_t From = Taken == Row ? Kept : 0;
+        std::copy(SavedOf(Taken) + From, SavedOf(Taken) + Width, RowOf(Taken) + From);
     }
 }
 
@@ -86,8 +100,10 @@ std::int64_t TParallelRows::Take() {
 
 void TParallelRows::Compute(std::int64_t Row) {
     TSlot& Slot = SlotOf(Row);
+    std::uint32_t* const Pixels = RowOf(Row);
+    std::copy_n(Pixels, FJob.Width, SavedOf(Row));
     const std::int32_t Stored =
-        RenderRow(FJob, static_cast<std::uint32_t>(Row), PixelsOf(Row), &Slot.Abandon, &FStop);
+        RenderRow(FJob, static_cast<std::uint32_t>(Row), Pixels, &Slot.Abandon, &FStop);
     if (Stored >= 0 && Stored < FJob.Width) TRowPool::Instance().NoteFault(*this, Row);
     Slot.Stored = Stored;
     Slot.Row.store(static_cast<std::int32_t>(Row), std::memory_order_release);

@@ -150,12 +150,15 @@ void TRowPool::Help(unsigned Index) {
         Held.unlock();
         if (Wake) WakeOne();
         Rows->Compute(Row);
-        // The render's worker and the user-interface thread keep to no processor: one
-        // of them may be waiting for this one.
-        OfferProcessor();
         Lock(Held);
         Rows->Finish(Row);
         if (Rows->Idle()) FIdle.notify_all();
+        // The render's worker and the user-interface thread keep to no processor: one
+        // of them may be waiting for this one. It may run first for a while, so the
+        // helper holds no row and no lock meanwhile.
+        Held.unlock();
+        OfferProcessor();
+        Lock(Held);
     }
 }
 

@@ -49,58 +49,87 @@ void TFrBuilder::Execute() {
     RenderRows(Job, H, RenderThreadsFor(W, H));
 }
 
-std::uint32_t* TFrBuilder::BufferRow(std::int32_t I) const {
-    const std::int32_t W = FBitmapInfo.biWidth;
-    const std::int32_t H = FBitmapInfo.biHeight;
-    return FBits + static_cast<std::size_t>(H - 1 - I) * static_cast<std::size_t>(W);
-}
-
-// Rows are computed ahead by the helper pool (by none when the render keeps to one
-// thread: the worker then computes each row itself) but reach the client's buffer only
-// here, in order, once complete (or, for the faulting row, up to the fault) and shown on
-// the progress bar, so a stop or a fault leaves the buffer as a render row after row
-// would. Every row ready by the time the worker gets to it is shown in one hand-off.
+// Rows are computed by the helper pool (by none when the render keeps to one thread:
+// the worker then computes each row itself) straight into the client's buffer, and
+// shown on the progress bar in order. The worker does not wait for the bar: it goes on
+// while the user-interface thread shows the rows done. Once the render ends, every row
+// beyond those shown (computed ahead of a stop or a fault, or given up half done) gets
+// back what it held, so a stop or a fault leaves the buffer as a render row after row
+// would; the faulting row keeps its pixels before the fault. Nobody reads the buffer
+// before the render's end.
 void TFrBuilder::RenderRows(const TRowJob& Job, std::int32_t Height, int Threads) {
-    TParallelRows Rows(Job, Height, Threads > 1 ? Threads : 0, TerminatedFlag());
-    std::int32_t Done = 0;
+    TParallelRows Rows(Job, Height, Threads > 1 ? Threads : 0, TerminatedFlag(), FBits);
+    std::int32_t Done = 0;        // rows complete, from the top
+    std::int32_t Released = 0;    // rows shown and out of the ring
+    std::int32_t BeforeFault = 0; // pixels of row Done computed before its fault
     while (Done < Height && !Terminated()) {
-        const TParallelRows::TRow First = Rows.WaitRow(Done);
-        if (First.Stored == RowAbandoned) return;
-        if (First.Stored < Job.Width) {
-            std::copy_n(First.Pixels, First.Stored, BufferRow(Done));
-            return;
+        // The ring holds every row done but not shown: when it is full, the bar has to
+        // catch up first.
+        if (Done - Released == Rows.RingLength()) {
+            ShowRows(Done, true);
+            Released = ReleaseShown(Rows, Released);
+            continue;
         }
-        std::int32_t Ready = Done + 1;
-        TParallelRows::TRow Next;
-        while (Ready < Height && Rows.RowReady(Ready, Next) && Next.Stored == Job.Width)
-            ++Ready;
-        const std::int32_t Shown = PublishRows(Ready);
-        for (std::int32_t I = Done; I < Shown; ++I) {
-            TParallelRows::TRow Row;
-            Rows.RowReady(I, Row);
-            std::copy_n(Row.Pixels, Job.Width, BufferRow(I));
+        const std::int32_t Stored = Rows.WaitRow(Done);
+        if (Stored != Job.Width) {
+            BeforeFault = std::max(Stored, 0); // none for a row given up
+            break;
         }
-        // Once for the lot: a release takes the pool's lock and may wake a helper.
-        if (Shown > Done) Rows.Release(Shown - 1);
-        Done = Shown;
+        ++Done;
+        std::int32_t Next = 0;
+        while (Done < Height && Rows.RowReady(Done, Next) && Next == Job.Width)
+            ++Done;
+        ShowRows(Done, false);
+        Released = ReleaseShown(Rows, Released);
     }
+    // Whatever the bar is still to show (unless a stop came first), and the calls
+    // queued for it, are done before the render ends.
+    ShowRows(Done, true);
+    const std::int32_t Shown = FRowsShown.load();
+    Rows.End(Shown, Shown == Done ? BeforeFault : 0);
 }
 
-std::int32_t TFrBuilder::PublishRows(std::int32_t RowsDone) {
-    FRowsDone = RowsDone;
+std::int32_t TFrBuilder::ReleaseShown(TParallelRows& Rows, std::int32_t Released) {
+    const std::int32_t Shown = FRowsShown.load(std::memory_order_acquire);
+    // Once for the lot: a release takes the pool's lock and may wake a helper.
+    if (Shown > Released) Rows.Release(Shown - 1);
+    return Shown;
+}
+
+// Each queued call wakes the user-interface thread, which on a single processor then
+// takes it from the worker at once: two thread switches a row cost a tenth of a small
+// render. While rows come quickly, the bar is therefore brought up to date about once
+// a millisecond; rows that come slowly are shown at once, so the bar lags behind the
+// rows done by about a millisecond's worth of quick rows at most.
+void TFrBuilder::ShowRows(std::int32_t RowsDone, bool Wait) {
+    using namespace std::chrono_literals;
+    FRowsDone.store(RowsDone);
     if (FProgressBar == nullptr) {
-        FRowsShown = RowsDone;
-    } else {
-        Synchronize([this] { UpdateProgress(); });
+        FRowsShown.store(RowsDone);
+        return;
     }
-    return FRowsShown;
+    if (Wait) {
+        Synchronize([this] { UpdateProgress(); });
+        return;
+    }
+    const auto Now = std::chrono::steady_clock::now();
+    const bool Quick = Now - FLastRowsDone < 250us;
+    FLastRowsDone = Now;
+    if (Quick && Now - FLastQueued < 1ms) return;
+    if (FShowQueued.exchange(true)) return;
+    FLastQueued = Now;
+    Queue([this] { UpdateProgress(); });
 }
 
 // The bar takes every value in order, one per row; a stop asked for in between (from
-// the bar itself) leaves the later rows unshown and uncommitted.
+// the bar itself) leaves the later rows unshown, and as they were in the buffer. The flag is
+// cleared before the count is read, so rows done after that read queue a call of their own.
 void TFrBuilder::UpdateProgress() {
-    while (FRowsShown < FRowsDone && !Terminated()) {
-        ++FRowsShown;
-        FProgressBar->SetPosition(FRowsShown);
+    FShowQueued.store(false);
+    const std::int32_t RowsDone = FRowsDone.load();
+    std::int32_t Shown = FRowsShown.load(std::memory_order_relaxed);
+    while (Shown < RowsDone && !Terminated()) {
+        FRowsShown.store(++Shown, std::memory_order_release);
+        FProgressBar->SetPosition(Shown);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "engine/formulas/formulas.h"
@@ -24,17 +26,22 @@ class TFrBuilder : public TThread {
   private:
     void UpdateProgress();
     void RenderRows(const struct TRowJob& Job, std::int32_t Height, int Threads);
-    // Shows rows up to RowsDone on the progress bar; returns how many rows are shown.
-    std::int32_t PublishRows(std::int32_t RowsDone);
-    std::uint32_t* BufferRow(std::int32_t I) const;
+    // Has the rows up to RowsDone shown on the progress bar: at once when Wait is set,
+    // else by a call queued for the user-interface thread (see the definition).
+    void ShowRows(std::int32_t RowsDone, bool Wait);
+    // Lets the rows shown since row Released leave Rows's ring; returns the rows shown.
+    std::int32_t ReleaseShown(class TParallelRows& Rows, std::int32_t Released);
 
     TFormulaFunc FFormula;
     std::int32_t FIterations;
     long double FXMin, FXMax;
     long double FYMin, FYMax;
     long double FX0, FY0;
-    std::int32_t FRowsDone = 0;
-    std::int32_t FRowsShown = 0; // rows whose progress has been shown
+    std::atomic<std::int32_t> FRowsDone{0};  // rows complete, from the top
+    std::atomic<std::int32_t> FRowsShown{0}; // rows whose progress has been shown
+    std::atomic<bool> FShowQueued{false};    // a call of UpdateProgress is queued
+    // The worker's: when it last queued that call, and when it last had rows done.
+    std::chrono::steady_clock::time_point FLastQueued, FLastRowsDone;
     TProgressBar* FProgressBar;
     TGrad FGrad;
     std::uint32_t* FBits;

@@ -42,5 +42,12 @@ static_assert(offsetof(TBitmapInfo, bmiColors) == 40);
 void PrepareBuffer(std::int32_t Width, std::int32_t Height, std::uint32_t*& Bits,
                    TBitmapInfo& Info);
 
+// Row I, counted from the top, of a buffer of Height rows of Width pixels (stored
+// bottom-up).
+inline std::uint32_t* BufferRow(std::uint32_t* Bits, std::int32_t Width, std::int32_t Height,
+                                std::int32_t I) {
+    return Bits + static_cast<std::ptrdiff_t>(Height - 1 - I) * Width;
+}
+
 // Releases a block handed out by PrepareBuffer and sets Bits to null.
 void ReleaseBuffer(std::uint32_t*& Bits);

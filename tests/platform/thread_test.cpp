@@ -25,6 +25,7 @@ class TTestThread : public TThread {
         Terminate();
         WaitFor(); // FWork must outlive the worker
     }
+    using TThread::Queue;
     using TThread::Synchronize;
 
   protected:
@@ -206,6 +207,36 @@ TEST_F(ThreadTest, WorkerStartsWithExtendedPrecisionAndClearFlags) {
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(ControlWord.load(), 0x037F);
     EXPECT_EQ(Flags.load(), 0);
+}
+
+// Queued calls do not hold the worker up, run on the caller in the order queued (the
+// waited-for calls among them, and the end handler after them all), and one that throws
+// is dropped without harm to those after it.
+TEST_F(ThreadTest, QueuedCallsRunInOrderWithoutHoldingTheWorker) {
+    std::vector<int> Order; // the caller's alone
+    std::atomic<bool> WorkerWentOn{false};
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing(
+        [&](TTestThread& Self) {
+            Self.Queue([&] { Order.push_back(1); });
+            Self.Queue([] { throw std::runtime_error("dropped"); });
+            Self.Queue([&] { Order.push_back(2); });
+            WorkerWentOn = true; // nobody has served a call yet
+            Self.Synchronize([&] { Order.push_back(3); });
+            Self.Queue([&] { Order.push_back(4); });
+        },
+        End);
+    Thread->OnTerminate = [&](TThread*) {
+        Order.push_back(5);
+        ++End.Calls;
+    };
+    Thread->Resume();
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!WorkerWentOn && std::chrono::steady_clock::now() < Until)
+        std::this_thread::yield();
+    EXPECT_TRUE(WorkerWentOn);
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_EQ(Order, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(ThreadTest, SynchronizeRethrowsInTheWorkerWhatTheCallThrew) {

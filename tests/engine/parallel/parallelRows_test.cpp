@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/parallel/rowPool.h"
 #include "engine/render/gradient.h"
@@ -43,14 +44,15 @@ TEST(ParallelRows, NoMoreHelpersThanAllowedWorkAtOnce) {
         Allowed = Helpers;
         const int Height = 3 * (Helpers + 1);
         {
-            TParallelRows Rows(Job, Height, Helpers, NoStop);
+            std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Height));
+            TParallelRows Rows(Job, Height, Helpers, NoStop, Pixels.data());
             if (TRowPool::Instance().HelperCount() <= Helpers)
                 GTEST_SKIP() << "the pool has too few helpers to show one too many";
-            TParallelRows::TRow Row;
+            std::int32_t Stored = 0;
             const auto Deadline = Clock::now() + std::chrono::seconds(60);
-            while (!Rows.RowReady(Height - 1, Row) && Clock::now() < Deadline)
+            while (!Rows.RowReady(Height - 1, Stored) && Clock::now() < Deadline)
                 std::this_thread::yield();
-            ASSERT_TRUE(Rows.RowReady(Height - 1, Row));
+            ASSERT_TRUE(Rows.RowReady(Height - 1, Stored));
         }
         EXPECT_EQ(MostRunning.load(), Helpers);
     }

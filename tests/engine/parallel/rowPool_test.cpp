@@ -72,7 +72,8 @@ TEST(RowPool, OneHelperPerAllowedProcessorEachOnItsOwn) {
         SCOPED_TRACE(testing::Message() << Count << " processors");
         const ProcessorSet Set(Count);
         ASSERT_EQ(AllowedProcessorCount(), Count);
-        TParallelRows Rows(Job, 32, Count, NoStop);
+        std::vector<std::uint32_t> Pixels(32 * 32);
+        TParallelRows Rows(Job, 32, Count, NoStop, Pixels.data());
         const int Helpers = Count == 1 ? 0 : Count;
         EXPECT_EQ(TRowPool::Instance().HelperCount(), Helpers);
         // Each helper keeps to its processor as it starts.
@@ -84,8 +85,7 @@ TEST(RowPool, OneHelperPerAllowedProcessorEachOnItsOwn) {
         EXPECT_EQ(std::set<std::string>(Kept.begin(), Kept.end()).size(), Kept.size())
             << "two threads kept to one processor";
         for (std::int32_t I = 0; I < 32; ++I) {
-            const TParallelRows::TRow Row = Rows.WaitRow(I);
-            EXPECT_EQ(Row.Stored, 32);
+            EXPECT_EQ(Rows.WaitRow(I), 32);
             Rows.Release(I);
         }
     }

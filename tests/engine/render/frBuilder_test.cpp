@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "bench/literalFormulas.h"
@@ -32,7 +34,8 @@ struct TRender {
     long double XMin = -2, XMax = 2, YMin = -2, YMax = 2;
     long double X0 = 0, Y0 = 0;
     bool WithBar = true;
-    int StopAtRow = -1; // Terminate from the progress update of this row; 0: before Resume
+    int StopAtRow = -1;     // Terminate from the progress update of this row; 0: before Resume
+    std::uint32_t Fill = 0; // every pixel of the buffer before the render
 };
 
 struct TOutcome {
@@ -48,6 +51,7 @@ TOutcome Render(const TRender& R, int Threads) {
     std::uint32_t* Bits = nullptr;
     TBitmapInfo Info;
     PrepareBuffer(R.W, R.H, Bits, Info);
+    if (Bits != nullptr) std::fill_n(Bits, static_cast<std::size_t>(R.W) * R.H, R.Fill);
     TRecordingBar Bar;
     TOutcome Out;
     bool Done = false;
@@ -75,9 +79,9 @@ TOutcome Render(const TRender& R, int Threads) {
 }
 
 // The picture written out the long way, pixel by pixel; pixels from row-major index
-// Written on stay 0, as PrepareBuffer left them.
+// Written on keep the buffer's fill.
 std::vector<std::uint32_t> Expected(const TRender& R, std::size_t Written = SIZE_MAX) {
-    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(R.W) * R.H, 0);
+    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(R.W) * R.H, R.Fill);
     const long double SX = R.W / (R.XMax - R.XMin), SY = R.H / (R.YMax - R.YMin);
     const TGrad Grad = BuiltInGradients()[R.Gradient];
     std::size_t Index = 0;
@@ -305,6 +309,24 @@ TEST_P(FaultCase, EndsTheRenderBeforeTheFaultingPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FaultCase, testing::ValuesIn(Faults),
                          [](const testing::TestParamInfo<TFault>& I) { return I.param.Name; });
+
+// Rows are computed ahead of those shown, straight into the buffer: after a stop or a
+// fault, every pixel from there on holds what it held before the render.
+TEST(FrBuilder, PixelsAfterAStopOrAFaultKeepWhatTheyHeld) {
+    TRender Stopped{13, 40, Mandelbrot3, Literal::Mandelbrot3};
+    Stopped.StopAtRow = 17;
+    const TRender Faulting = Faulty({8, 5, FaultFrom3_2, FaultFrom3_2}, 0, 8, 0, 5);
+    const std::pair<TRender, std::size_t> Cases[] = {{Stopped, 17 * 13}, {Faulting, 2 * 8 + 3}};
+    for (auto [R, Written] : Cases) {
+        R.Fill = 0x12345678;
+        const std::vector<std::uint32_t> Want = Expected(R, Written);
+        for (int Threads : ThreadCounts) {
+            SCOPED_TRACE(testing::Message()
+                         << R.W << " x " << R.H << ", " << Threads << " threads");
+            EXPECT_EQ(Render(R, Threads).Pixels, Want);
+        }
+    }
+}
 
 TEST(FrBuilder, EmptyRowsStillReportProgress) {
     TRender R{0, 6, Mandelbrot2, Literal::Mandelbrot2};

@@ -244,14 +244,15 @@ TEST(RenderLifecycle, TwoRendersShareThePoolsHelpersInTurn) {
     const TRowJob First{LoggingRow, 1, 0, 0, 1, 1, 0, 0, &Grad, 1};
     TRowJob Second = First;
     Second.YMin = 100;
-    TParallelRows A(First, 8, 4, NoStop);
+    std::uint32_t PixelsA[8], PixelsB[8];
+    TParallelRows A(First, 8, 4, NoStop, PixelsA);
     ASSERT_TRUE(ServeUntil([] { return FirstRowEntered.load(); }, 30));
-    TParallelRows B(Second, 8, 4, NoStop);
+    TParallelRows B(Second, 8, 4, NoStop, PixelsB);
     Gate = true;
     ASSERT_TRUE(ServeUntil(
         [&] {
-            TParallelRows::TRow Row;
-            return A.RowReady(7, Row) && B.RowReady(7, Row);
+            std::int32_t Stored = 0;
+            return A.RowReady(7, Stored) && B.RowReady(7, Stored);
         },
         30));
     EXPECT_EQ(TRowPool::Instance().HelperCount(), 1);
