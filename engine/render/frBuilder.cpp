@@ -99,8 +99,8 @@ std::int32_t TFrBuilder::ReleaseShown(TParallelRows& Rows, std::int32_t Released
 // Each queued call wakes the user-interface thread, which on a single processor then
 // takes it from the worker at once: two thread switches a row cost a tenth of a small
 // render. While rows come quickly, the bar is therefore brought up to date about once
-// a millisecond; rows that come slowly are shown at once, so the bar lags behind the
-// rows done by about a millisecond's worth of quick rows at most.
+// a millisecond; rows that come slowly are shown at once. The bar may thus stay up to a
+// millisecond's worth of quick rows behind the rows done, until the next row is done.
 void TFrBuilder::ShowRows(std::int32_t RowsDone, bool Wait) {
     using namespace std::chrono_literals;
     FRowsDone.store(RowsDone);
