@@ -1,9 +1,12 @@
 #include "engine/render/pixelbuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <new>
+
+#include "platform/affinity.h"
+#include "platform/streamingClear.h"
 
 namespace {
 
@@ -37,8 +40,13 @@ void PrepareBuffer(std::int32_t Width, std::int32_t Height, std::uint32_t*& Bits
     if (Bits != nullptr && Width >= 0 && Height >= 0 &&
         Pixels == PixelCount(Info.biWidth, Info.biHeight)) {
         // The block is cleared where it is: the pages of a new one would each fault on
-        // their first write, on the render's path.
-        std::memset(Bits, 0, Pixels * sizeof(std::uint32_t));
+        // their first write, on the render's path. Its lines are mostly in the caches of
+        // the processors that computed the last picture, which compute the next one too;
+        // with one processor they are all in its own cache.
+        if (AllowedProcessorCount() > 1)
+            ClearStreaming(Bits, Pixels);
+        else
+            std::fill_n(Bits, Pixels, 0u);
         FillHeader(Width, Height, Info);
         return;
     }
