@@ -149,16 +149,16 @@ void TRowPool::Help(unsigned Index) {
         const bool Wake = FSleeping > 0 && AnyWithRow() && RowsAvailable();
         Held.unlock();
         if (Wake) WakeOne();
+        // The render's worker and the user-interface thread keep to no processor: one
+        // of them may be waiting for this one (for the row it has just finished, say).
+        // It may run first for a while, so the helper holds no lock meanwhile.
+        OfferProcessor();
         Rows->Compute(Row);
+        // One hold of the lock a row, to finish it and take the next: with a helper on
+        // every processor the lock is in demand every few microseconds.
         Lock(Held);
         Rows->Finish(Row);
         if (Rows->Idle()) FIdle.notify_all();
-        // The render's worker and the user-interface thread keep to no processor: one
-        // of them may be waiting for this one. It may run first for a while, so the
-        // helper holds no row and no lock meanwhile.
-        Held.unlock();
-        OfferProcessor();
-        Lock(Held);
     }
 }
 
