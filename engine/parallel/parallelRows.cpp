@@ -8,9 +8,12 @@
 #include "platform/spinWait.h"
 
 namespace {
-// Scratch rows per helper: enough to keep the helpers busy while the user-interface
-// thread catches up with the progress, and to ride out slow rows.
-constexpr int SlotsPerHelper = 16;
+// Scratch rows per helper, and at least as many in all: enough to keep the helpers busy
+// while the user-interface thread catches up with the progress (a millisecond or two,
+// in which helpers on many processors may finish hundreds of rows), and to ride out slow
+// rows.
+constexpr int SlotsPerHelper = 32;
+constexpr int MinSlots = 64;
 // Polling before the worker sleeps on a row that a helper computes.
 constexpr std::chrono::microseconds SpinBeforeSleep{60};
 } // namespace
@@ -18,9 +21,9 @@ constexpr std::chrono::microseconds SpinBeforeSleep{60};
 TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helpers,
                              const std::atomic<bool>& Stop, std::uint32_t* Bits)
     : FJob(Job), FStop(Stop), FHeight(std::max(Height, 0)),
-      FSlotCount(static_cast<std::int32_t>(
-          std::clamp<std::int64_t>(static_cast<std::int64_t>(std::max(Helpers, 1)) * SlotsPerHelper,
-                                   1, std::max(Height, 1)))),
+      FSlotCount(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+          std::max<std::int64_t>(static_cast<std::int64_t>(Helpers) * SlotsPerHelper, MinSlots), 1,
+          std::max(Height, 1)))),
       FMaxHelpers(std::max(Helpers, 0)), FBits(Bits),
       FSaved(new std::uint32_t[static_cast<std::size_t>(FSlotCount) *
                                static_cast<std::size_t>(std::max(Job.Width, 0))]),

@@ -66,7 +66,7 @@ void TFrBuilder::RenderRows(const TRowJob& Job, std::int32_t Height, int Threads
         // The ring holds every row done but not shown: when it is full, the bar has to
         // catch up first.
         if (Done - Released == Rows.RingLength()) {
-            ShowRows(Done, true);
+            ShowRows(Done, TShow::AndWait);
             Released = ReleaseShown(Rows, Released);
             continue;
         }
@@ -79,12 +79,14 @@ void TFrBuilder::RenderRows(const TRowJob& Job, std::int32_t Height, int Threads
         std::int32_t Next = 0;
         while (Done < Height && Rows.RowReady(Done, Next) && Next == Job.Width)
             ++Done;
-        ShowRows(Done, false);
+        // Once half the ring waits for the bar, the bar is brought up to date without
+        // delay, lest the helpers be held back.
+        ShowRows(Done, Done - Released >= Rows.RingLength() / 2 ? TShow::Now : TShow::Soon);
         Released = ReleaseShown(Rows, Released);
     }
     // Whatever the bar is still to show (unless a stop came first), and the calls
     // queued for it, are done before the render ends.
-    ShowRows(Done, true);
+    ShowRows(Done, TShow::AndWait);
     const std::int32_t Shown = FRowsShown.load();
     Rows.End(Shown, Shown == Done ? BeforeFault : 0);
 }
@@ -101,21 +103,21 @@ std::int32_t TFrBuilder::ReleaseShown(TParallelRows& Rows, std::int32_t Released
 // render. While rows come quickly, the bar is therefore brought up to date about once
 // a millisecond; rows that come slowly are shown at once. The bar may thus stay up to a
 // millisecond's worth of quick rows behind the rows done, until the next row is done.
-void TFrBuilder::ShowRows(std::int32_t RowsDone, bool Wait) {
+void TFrBuilder::ShowRows(std::int32_t RowsDone, TShow How) {
     using namespace std::chrono_literals;
     FRowsDone.store(RowsDone);
     if (FProgressBar == nullptr) {
         FRowsShown.store(RowsDone);
         return;
     }
-    if (Wait) {
+    if (How == TShow::AndWait) {
         Synchronize([this] { UpdateProgress(); });
         return;
     }
     const auto Now = std::chrono::steady_clock::now();
     const bool Quick = Now - FLastRowsDone < 250us;
     FLastRowsDone = Now;
-    if (Quick && Now - FLastQueued < 1ms) return;
+    if (How == TShow::Soon && Quick && Now - FLastQueued < 1ms) return;
     if (FShowQueued.exchange(true)) return;
     FLastQueued = Now;
     Queue([this] { UpdateProgress(); });

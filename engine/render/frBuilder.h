@@ -26,9 +26,11 @@ class TFrBuilder : public TThread {
   private:
     void UpdateProgress();
     void RenderRows(const struct TRowJob& Job, std::int32_t Height, int Threads);
-    // Has the rows up to RowsDone shown on the progress bar: at once when Wait is set,
-    // else by a call queued for the user-interface thread (see the definition).
-    void ShowRows(std::int32_t RowsDone, bool Wait);
+    // How ShowRows has the rows shown: by a call queued for the user-interface thread,
+    // soon (see the definition) or without delay, or by a call it waits for.
+    enum class TShow { Soon, Now, AndWait };
+    // Has the rows up to RowsDone shown on the progress bar.
+    void ShowRows(std::int32_t RowsDone, TShow How);
     // Lets the rows shown since row Released leave Rows's ring; returns the rows shown.
     std::int32_t ReleaseShown(class TParallelRows& Rows, std::int32_t Released);
 
