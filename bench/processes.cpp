@@ -1,8 +1,5 @@
 #include "bench/processes.h"
 
-#include <sched.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,13 +9,18 @@
 
 #include "platform/processThreads.h"
 
-double OneCpuSeconds(const std::string& Scene, bool WithProgress) {
+namespace {
+
+FILE* StartOneCpu(const std::string& Scene, bool WithProgress, int Processor) {
     std::error_code Error;
     const std::filesystem::path Self = std::filesystem::read_symlink("/proc/self/exe", Error);
-    if (Error) return -1;
-    const std::string Command = "'" + Self.string() + "' " + Scene + " " + OneCpuOption +
-                                (WithProgress ? "" : " --no-progress");
-    FILE* Child = popen(Command.c_str(), "r");
+    if (Error) return nullptr;
+    const std::string Command = "'" + Self.string() + "' " + Scene + " " + OneCpuOption + " " +
+                                std::to_string(Processor) + (WithProgress ? "" : " --no-progress");
+    return popen(Command.c_str(), "r");
+}
+
+double ReadOneCpu(FILE* Child) {
     if (Child == nullptr) return -1;
     double Seconds = -1;
     std::array<char, 256> Line{};
@@ -31,17 +33,24 @@ double OneCpuSeconds(const std::string& Scene, bool WithProgress) {
     return pclose(Child) == 0 ? Seconds : -1;
 }
 
-void KeepProcessOnOneProcessor() {
-    cpu_set_t Allowed;
-    if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) return;
-    for (int Cpu = 0; Cpu < CPU_SETSIZE; ++Cpu) {
-        if (!CPU_ISSET(Cpu, &Allowed)) continue;
-        cpu_set_t One;
-        CPU_ZERO(&One);
-        CPU_SET(Cpu, &One);
-        (void)sched_setaffinity(0, sizeof One, &One);
-        return;
+} // namespace
+
+double OneCpuSeconds(const std::string& Scene, bool WithProgress) {
+    return ReadOneCpu(StartOneCpu(Scene, WithProgress, 0));
+}
+
+std::vector<double> OneCpuSecondsAtOnce(const std::string& Scene, int Count) {
+    std::vector<FILE*> Children;
+    for (int k = 0; k < Count; ++k)
+        Children.push_back(StartOneCpu(Scene, true, k));
+    std::vector<double> Seconds;
+    bool Failed = false;
+    for (FILE* Child : Children) {
+        Seconds.push_back(ReadOneCpu(Child));
+        Failed = Failed || Seconds.back() < 0;
     }
+    if (Failed) Seconds.clear();
+    return Seconds;
 }
 
 int ThreadsSharingAProcessor() {

@@ -6,6 +6,7 @@
 //                  [--no-progress]
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -205,13 +206,18 @@ int ThreadsOfARender(const TScene& S, int Threads) {
 // As the program renders: every processor it may use, rows reported to a progress bar,
 // against the same render in a process of its own kept to one processor (a baseline in
 // this process would share its caches and processors with the idle helpers' process and
-// run unpinned). The two alternate, run by run.
+// run unpinned). The two alternate, run by run, and with them the same render in one
+// such process per processor at once: no render on those processors can beat what they
+// give together, as the processors slow each other down (a shared clock, shared caches,
+// a host that shares its cores).
 // Returns the one-processor time.
 double ProgramLike(const TScene& S, int Threads, int Runs, const TGrad& Grad,
                    const std::vector<std::uint32_t>& Expected) {
     const bool Kept = WithProgress;
     WithProgress = true;
-    std::vector<double> OneCpu;
+    const int Processors = AllowedProcessorCount();
+    std::vector<double> OneCpu, AtOnce;
+    std::vector<std::vector<double>> AtOnceRuns;
     TResult Many;
     bool Identical = true;
     for (int Run = 0; Run < Runs; ++Run) {
@@ -219,14 +225,33 @@ double ProgramLike(const TScene& S, int Threads, int Runs, const TGrad& Grad,
         const TResult R = Measure(S, {{&Formulas, Threads}}, 1, Grad)[0];
         Many.Times.push_back(R.Times[0]);
         Identical = Identical && R.Pixels == Expected;
+        if (Processors > 1) AtOnceRuns.push_back(OneCpuSecondsAtOnce(S.Name, Processors));
     }
     WithProgress = Kept;
     const double One = TResult::MedianOf(OneCpu), Parallel = Many.Median();
-    const int Processors = AllowedProcessorCount();
     std::printf("  program-like (progress bar, %2d threads on %d processors): %7.2f ms; one "
                 "processor, own process: %7.2f ms; %.2fx (%.2f x processors), identical: %s\n",
                 ThreadsOfARender(S, Threads), Processors, Parallel * 1e3, One * 1e3, One / Parallel,
                 One / Parallel / Processors, YesNo(Identical));
+    // Each run's processes together: the sum of their speeds, one alone counting 1.
+    std::vector<double> Together;
+    for (const std::vector<double>& Run : AtOnceRuns) {
+        double Sum = 0;
+        for (double Seconds : Run) {
+            Sum += One / Seconds;
+            AtOnce.push_back(Seconds);
+        }
+        if (!Run.empty()) Together.push_back(Sum);
+    }
+    if (!Together.empty()) {
+        const double Limit = TResult::MedianOf(Together);
+        std::printf("  the processors' own limit: %d one-processor processes at once, one on "
+                    "each: %.2f ms at the median, %.2f ms the slowest; together %.2fx one "
+                    "alone (%.2f x processors)\n",
+                    Processors, TResult::MedianOf(AtOnce) * 1e3,
+                    *std::max_element(AtOnce.begin(), AtOnce.end()) * 1e3, Limit,
+                    Limit / Processors);
+    }
     return One;
 }
 
@@ -280,9 +305,9 @@ void CountThreadsOfTwoRenders() {
     // Beside the cusp of the main cardioid, orbits neither escape nor repeat for tens of
     // thousands of steps, so both renders outlast the count.
     auto Start = [&](TRun& R, TProgressBar* Progress) {
-        auto* Builder = new TFrBuilder(true, R.Bits, R.Info, Grad, Mandelbrot2, Progress, 200000,
-                                       0.249999999L, 0.250000001L, -0.000000001L, 0.000000001L,
-                                       0, 0);
+        auto* Builder =
+            new TFrBuilder(true, R.Bits, R.Info, Grad, Mandelbrot2, Progress, 200000, 0.249999999L,
+                           0.250000001L, -0.000000001L, 0.000000001L, 0, 0);
         Builder->OnTerminate = [&R](TThread*) { R.Done = true; };
         Builder->FreeOnTerminate = true;
         Builder->Resume();
@@ -308,8 +333,10 @@ void CountThreadsOfTwoRenders() {
 }
 
 // The child's side of OneCpuSeconds: one untimed render to warm up, then one timed.
-int OneCpuBaseline(const std::string& Name) {
-    KeepProcessOnOneProcessor();
+int OneCpuBaseline(const std::string& Name, int Processor) {
+    // Before any other thread starts: the whole process keeps to that processor, since
+    // threads inherit it and the helper pool counts the main thread's processors.
+    KeepThreadOnProcessor(static_cast<unsigned>(Processor));
     for (const TScene& S : Scenes()) {
         if (S.Name != Name) continue;
         const std::vector<TResult> R =
@@ -332,12 +359,15 @@ int main(int argc, char** argv) {
     std::string Only;
     int Threads = 0, Runs = 3;
     bool OneCpu = false;
+    int OneCpuProcessor = 0;
     for (int a = 1; a < argc; ++a) {
         const std::string Arg = argv[a];
         if (Arg == "--no-progress") {
             WithProgress = false;
         } else if (Arg == OneCpuOption) {
             OneCpu = true;
+            if (a + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[a + 1][0])))
+                OneCpuProcessor = std::atoi(argv[++a]);
         } else if ((Arg == "--threads" || Arg == "--runs") && a + 1 < argc) {
             (Arg == "--threads" ? Threads : Runs) = std::atoi(argv[++a]);
         } else if (!Arg.empty() && Arg[0] != '-' && Only.empty()) {
@@ -347,7 +377,7 @@ int main(int argc, char** argv) {
         }
     }
     if (Threads < 0 || Runs < 1) return Usage();
-    if (OneCpu) return OneCpuBaseline(Only);
+    if (OneCpu) return OneCpuBaseline(Only, OneCpuProcessor);
     std::printf("processors: %d allowed of %u, parallel threads: %d (0: one per allowed "
                 "processor), runs per measurement: %d (median), progress bar: %s\n",
                 AllowedProcessorCount(), std::thread::hardware_concurrency(), Threads, Runs,
