@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+// The sanitizers do not see streaming stores: under them every word is cleared with
+// plain stores, which they check.
+#if defined(__SSE2__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define SPIRALUX_STREAMING_STORES 1
 #include <emmintrin.h>
 #endif
 
 void ClearStreaming(std::uint32_t* Words, std::size_t Count) {
-#if defined(__SSE2__)
+#if defined(SPIRALUX_STREAMING_STORES)
     constexpr std::size_t Lane = sizeof(__m128i) / sizeof(std::uint32_t);
     // Words before the first 16-byte boundary, then whole lanes, then the rest.
     const std::size_t Misaligned =
