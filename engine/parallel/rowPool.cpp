@@ -17,6 +17,9 @@ constexpr std::chrono::microseconds SpinBeforeSleep{30};
 // and waking a sleeping thread costs far more than the wait itself (most of a
 // millisecond for a handful of helpers on a virtual machine).
 constexpr std::chrono::microseconds IdleSpin{100};
+// Polling for work once a render is announced: longer than it takes to start the
+// render's worker and have it register.
+constexpr std::chrono::microseconds RousedSpin{500};
 } // namespace
 
 TRowPool& TRowPool::Instance() {
@@ -47,9 +50,12 @@ bool TRowPool::AnyWithRow() const {
 void TRowPool::WaitForWork(std::unique_lock<std::mutex>& Held) {
     // A count taken under the lock: a change made after it ends the wait at once.
     const std::uint32_t Seen = FWorkCount.load(std::memory_order_relaxed);
+    const auto Roused = std::chrono::duration_cast<std::chrono::microseconds>(
+        FRousedUntil - std::chrono::steady_clock::now());
     Held.unlock();
     const bool Changed =
-        SpinUntil([&] { return FWorkCount.load(std::memory_order_relaxed) != Seen; }, IdleSpin);
+        SpinUntil([&] { return FWorkCount.load(std::memory_order_relaxed) != Seen; },
+                  std::max(IdleSpin, Roused));
     Lock(Held);
     if (Changed || FWorkCount.load(std::memory_order_relaxed) != Seen) return;
     ++FSleeping;
@@ -57,6 +63,28 @@ void TRowPool::WaitForWork(std::unique_lock<std::mutex>& Held) {
     FWorkCount.wait(Seen, std::memory_order_relaxed);
     Lock(Held);
     --FSleeping;
+    // The kernel wakes sleeping threads one after another, each idle processor a tenth
+    // of a millisecond or so on a virtual machine: the rest are woken from here.
+    if (FWakeAll) {
+        FWakeAll = false;
+        Held.unlock();
+        FWorkCount.notify_all();
+        Lock(Held);
+    }
+}
+
+void TRowPool::Rouse() {
+    bool Wake = false;
+    {
+        std::lock_guard Held(FMutex);
+        // Before the first render the helpers are left to start after its worker: where
+        // threads are scarce, the worker is the one that must not go without.
+        if (!FStarted) return;
+        FRousedUntil = std::chrono::steady_clock::now() + RousedSpin;
+        Wake = RowsAvailable();
+        FWakeAll = Wake;
+    }
+    if (Wake) WakeOne();
 }
 
 void TRowPool::Register(TRowSource& Rows) {

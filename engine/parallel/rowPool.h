@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,10 @@ class TRowPool {
   public:
     static TRowPool& Instance();
 
+    // A render is about to register: sleeping helpers are woken now (the first to wake
+    // wakes the others), to poll for work for a while rather than be woken one by one
+    // once the render is there. Does nothing before the helpers have been started.
+    void Rouse();
     // Adds Rows to the renders served, starting the helpers if none run yet.
     void Register(TRowSource& Rows);
     // Closes Rows, removes it and waits until no helper computes a row of it any more.
@@ -73,6 +78,8 @@ class TRowPool {
     std::vector<std::thread> FHelpers;
     bool FStarted = false;
     bool FEnding = false;
+    bool FWakeAll = false; // the next helper to wake from sleep wakes the others
+    std::chrono::steady_clock::time_point FRousedUntil; // idle helpers poll until then
 };
 
 // Ends the pool's helpers, as TRowPool::End (it also runs at exit).

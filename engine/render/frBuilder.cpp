@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/parallel/parallelRows.h"
+#include "engine/parallel/rowPool.h"
 #include "engine/parallel/threadCount.h"
 #include "engine/render/rowJob.h"
 #include "engine/render/rowTables.h"
@@ -18,7 +19,10 @@ TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo In
                        long double X0, long double Y0)
     : TThread(CreateSuspended), FFormula(Formula), FIterations(Iterations), FXMin(XMin),
       FXMax(XMax), FYMin(YMin), FYMax(YMax), FX0(X0), FY0(Y0), FProgressBar(ProgressBar),
-      FGrad(std::move(Grad)), FBits(Bits), FBitmapInfo(Info) {}
+      FGrad(std::move(Grad)), FBits(Bits), FBitmapInfo(Info) {
+    // The helpers wake while the worker's thread starts.
+    if (RenderThreadsFor(Info.biWidth, Info.biHeight) > 1) TRowPool::Instance().Rouse();
+}
 
 TFrBuilder::~TFrBuilder() {
     EndBeforeDestruction();
