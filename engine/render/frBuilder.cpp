@@ -19,9 +19,10 @@ TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo In
                        long double X0, long double Y0)
     : TThread(CreateSuspended), FFormula(Formula), FIterations(Iterations), FXMin(XMin),
       FXMax(XMax), FYMin(YMin), FYMax(YMax), FX0(X0), FY0(Y0), FProgressBar(ProgressBar),
-      FGrad(std::move(Grad)), FBits(Bits), FBitmapInfo(Info) {
+      FGrad(std::move(Grad)), FBits(Bits), FBitmapInfo(Info),
+      FThreads(RenderThreadsFor(Info.biWidth, Info.biHeight)) {
     // The helpers wake while the worker's thread starts.
-    if (RenderThreadsFor(Info.biWidth, Info.biHeight) > 1) TRowPool::Instance().Rouse();
+    if (FThreads > 1) TRowPool::Instance().Rouse();
 }
 
 TFrBuilder::~TFrBuilder() {
@@ -50,7 +51,7 @@ void TFrBuilder::Execute() {
                                static_cast<std::size_t>(std::max(W, 0)) *
                                    static_cast<std::size_t>(std::max(H, 0)));
     Job.Colours = &Colours;
-    RenderRows(Job, H, RenderThreadsFor(W, H));
+    RenderRows(Job, H, FThreads);
 }
 
 // Rows are computed by the helper pool (by none when the render keeps to one thread:

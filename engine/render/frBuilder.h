@@ -48,4 +48,5 @@ class TFrBuilder : public TThread {
     TGrad FGrad;
     std::uint32_t* FBits;
     TBitmapInfo FBitmapInfo;
+    const int FThreads; // the threads of this render, fixed when it is created
 };
