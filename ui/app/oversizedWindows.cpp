@@ -16,6 +16,10 @@
 namespace {
 
 void KeepWithinMaximumSize(QWidget* Window) {
+    // A window of fixed size is left at the size a window manager may insist on (a
+    // tiling one does): sizing it back would start a tug of war, and its back buffer
+    // is guarded all the same.
+    if (Window->minimumSize() == Window->maximumSize()) return;
     const QSize Bounded = Window->size().boundedTo(Window->maximumSize());
     // Resized now, before the toolkit paints the window at the size it was given.
     if (Bounded != Window->size()) Window->resize(Bounded);
