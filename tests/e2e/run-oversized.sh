@@ -3,7 +3,8 @@
 # there to hold it to its maximum size) while a box shows its cursor, under memory
 # limits that leave no room for a back buffer of that size. The program keeps running
 # and answering, holds the window to its maximum size, says "Out of memory." when the
-# window cannot be painted, paints again once smaller, and closes with status 0.
+# window cannot be painted and when a render of its size cannot be allocated, paints
+# again once smaller, and closes with status 0.
 # Usage: run-oversized.sh PROGRAM TOOLS-DIR
 set -euo pipefail
 program=$1
@@ -15,10 +16,10 @@ source "$(dirname "$0")/xsession.sh"
 # The largest side, in pixels, the main window may have.
 max_side=8192
 
-start_program() { # memory limit in KiB or "unlimited": sets pid, main and X, Y, WIDTH, HEIGHT
+start_program() { # memory limit in KiB or "unlimited", scale: sets pid, main, X, Y, WIDTH, HEIGHT
     (
         ulimit -v "$1"
-        exec "$program"
+        QT_SCALE_FACTOR=$2 exec "$program"
     ) >"$work/program.log" 2>&1 &
     pid=$!
     pids+=("$pid")
@@ -53,17 +54,22 @@ wait_for_end() { # pid, seconds: sets status to the exit status, or to "running"
 }
 
 # From about the least address space the program starts in to more than a back buffer
-# of the maximum size takes, and none.
+# of the maximum size takes, and none; at a device pixel ratio of 1, and of 2 for the
+# largest size (the maximum size is the same in device pixels).
 for limit in 200 300 500 unlimited; do
-    for size in 5000 8000 16384; do
-        what="${size}x$size, address space $limit"
+    for size in 5000 8000 16384 16384@2; do
+        scale=${size#*@}
+        [ "$scale" = "$size" ] && scale=1
+        size=${size%@*}
+        what="${size}x$size at scale $scale, address space $limit"
         [ "$limit" = unlimited ] || what="$what MB"
         kib=$limit
         [ "$limit" = unlimited ] || kib=$((limit * 1024))
-        start_program "$kib"
+        start_program "$kib" "$scale"
         # The cursor shows in the first view box.
-        side=$((WIDTH - 171 - 1))
-        xdotool mousemove $((X + side + 5 + 25 + 28)) $((Y + 5 + 75 + 17 + 11 + 10)) click 1
+        side=$((WIDTH - (171 + 1) * scale))
+        xdotool mousemove $((X + side + (5 + 25 + 28) * scale)) \
+            $((Y + (5 + 75 + 17 + 11 + 10) * scale)) click 1
         pointer_away
         xdotool windowsize "$main" "$size" "$size"
         answers "$what"
@@ -79,15 +85,26 @@ for limit in 200 300 500 unlimited; do
             [ -n "$box" ] || fail "$what: no back buffer, and no error box says so"
             "$close_window" "$box"
             window_gone "Spiralux Tessen" || fail "$what: the error box does not close"
-            message=" (Out of memory.)"
+            message=", no back buffer: Out of memory."
         fi
-        xdotool windowsize "$main" 667 447
+        # Enter in the box starts a render, whose picture can no more fit than the
+        # window's back buffer could.
+        if [ "$limit" != unlimited ] &&
+            [ $(((held - 181 * scale) * (held - 12 * scale) * 4 / 1048576)) -ge "$limit" ]; then
+            xdotool key Return
+            box=$(find_window "Spiralux Tessen")
+            [ -n "$box" ] || fail "$what: a render too large for memory, and no error box says so"
+            "$close_window" "$box"
+            window_gone "Spiralux Tessen" || fail "$what: the render's error box does not close"
+            message="$message, a render: Out of memory."
+        fi
+        xdotool windowsize "$main" $((667 * scale)) $((447 * scale))
         answers "$what, sized back"
         [ -z "$(error_box)" ] || fail "$what: an error box at the usual size"
         "$close_window" "$main"
         wait_for_end "$pid" 5
         [ "$status" = 0 ] || fail "$what: the close gave status $status"
-        echo "oversized: $what: kept running$message, sized back and closed"
+        echo "oversized: $what: kept running$message; sized back and closed"
     done
 done
 echo "oversized: PASS"
