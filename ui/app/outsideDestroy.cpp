@@ -78,5 +78,8 @@ class TOutsideDestroyFilter : public QObject, public QAbstractNativeEventFilter 
 } // namespace
 
 void CloseWindowsDestroyedFromOutside() {
-    qApp->installNativeEventFilter(new TOutsideDestroyFilter(qApp));
+    static QPointer<TOutsideDestroyFilter> Filter;
+    if (!Filter.isNull()) return; // once for the application
+    Filter = new TOutsideDestroyFilter(qApp);
+    qApp->installNativeEventFilter(Filter);
 }

@@ -6,5 +6,6 @@
 // modal state kept, so that nothing could end it. This makes such a destroy a close:
 // the main window's ends the program as its close does, a dialog's rejects it as Esc
 // would. Any other window is closed. A window that stays gets a new native window for
-// its next showing. X11 only; call it once the toolkit has connected.
+// its next showing. X11 only; call it once the toolkit has connected (a further call
+// does nothing).
 void CloseWindowsDestroyedFromOutside();

@@ -79,5 +79,8 @@ class TOversizedWindowGuard : public QObject {
 } // namespace
 
 void KeepOversizedWindowsAlive() {
-    qApp->installEventFilter(new TOversizedWindowGuard(qApp));
+    static QPointer<TOversizedWindowGuard> Guard;
+    if (!Guard.isNull()) return; // once for the application
+    Guard = new TOversizedWindowGuard(qApp);
+    qApp->installEventFilter(Guard);
 }

@@ -8,5 +8,5 @@
 //   would not be active, and some of the toolkit's own widgets crash painting with
 //   such a painter. The window says "Out of memory." once, until it can be painted
 //   again, which it is when its size changes and the buffer can be had.
-// Call it once the application exists.
+// Call it once the application exists; a further call does nothing.
 void KeepOversizedWindowsAlive();
