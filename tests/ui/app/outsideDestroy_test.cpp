@@ -1,6 +1,6 @@
 // Another client destroys one of the program's windows: the X server's notice of it
 // (DestroyNotify) ends a modal dialog as Esc would, its changes discarded, and the
-// dialog shows again on its next opening; the main window's ends the dialogs above it
+// dialog opens again; the main window's ends the dialogs above it
 // and closes the main window, which ends the program.
 #include <gtest/gtest.h>
 
@@ -69,10 +69,8 @@ TEST_F(OutsideDestroyTest, ADialogDestroyedFromOutsideEndsAsEscWouldAndOpensAgai
         SCOPED_TRACE(Case.Name);
         const std::size_t GradientCount = Gradients.size();
         const int PickerCount = Form1->ComboBox1->count();
-        WId Destroyed = 0;
         WithDialogOpen(Case.Dialog, Case.Opener, [&] {
-            Destroyed = Case.Dialog->internalWinId();
-            ASSERT_NE(Destroyed, 0u);
+            ASSERT_NE(Case.Dialog->internalWinId(), 0u);
             DestroyFromOutside(Case.Dialog);
             EXPECT_TRUE(UiTest::WaitUntil([&] { return !Case.Dialog->isVisible(); }, 5000));
         });
@@ -81,11 +79,11 @@ TEST_F(OutsideDestroyTest, ADialogDestroyedFromOutsideEndsAsEscWouldAndOpensAgai
         EXPECT_EQ(Form1->ComboBox1->count(), PickerCount);
         EXPECT_FALSE(Form3->Timer1->isActive());
         EXPECT_TRUE(Form1->isVisible());
-        // Opened again, in a native window of its own, and closed with Esc.
+        // Opened again and closed with Esc (that it shows again under X, where the
+        // destroyed native window would be mapped again, the e2e test checks).
         bool Shown = false;
         WithDialogOpen(Case.Dialog, Case.Opener, [&] {
             Shown = Case.Dialog->isVisible();
-            EXPECT_NE(Case.Dialog->internalWinId(), Destroyed);
             QTest::keyClick(Case.Dialog, Qt::Key_Escape);
             EXPECT_FALSE(Case.Dialog->isVisible());
         });
