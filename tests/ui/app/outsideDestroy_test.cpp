@@ -1,7 +1,7 @@
 // Another client destroys one of the program's windows: the X server's notice of it
 // (DestroyNotify) ends a modal dialog as Esc would, its changes discarded, and the
-// dialog opens again; the main window's ends the dialogs above it
-// and closes the main window, which ends the program.
+// dialog opens again; the main window's ends the dialogs above it and closes the main
+// window, which ends the program.
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
