@@ -10,6 +10,8 @@
 #include "ui/app/application.h"
 #include "ui/app/displayCheck.h"
 #include "ui/app/lostDisplay.h"
+#include "ui/app/outsideDestroy.h"
+#include "ui/app/oversizedWindows.h"
 #include "ui/main/frMain.h"
 
 namespace {
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
         TApplication Application(argc, argv);
         Display.reset(); // the toolkit holds its own connection now
         EndAtOnceWhenTheDisplayIsLost();
+        CloseWindowsDestroyedFromOutside();
+        KeepOversizedWindowsAlive();
         // Where threads are scarce the toolkit's pool keeps to a few of them.
         if (const int Pool = ToolkitPoolThreads(); Pool > 0)
             QThreadPool::globalInstance()->setMaxThreadCount(Pool);
