@@ -51,6 +51,14 @@ start_slow_render() { # window
 # A user limited in threads (made and removed through sudo when not run as root).
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+# It runs a copy of the program and its help text, kept with its home in a folder of
+# /tmp that it may enter: a build tree inside a private folder (a home folder of mode
+# 0700, say) is out of its reach.
+shared=$(mktemp -d /tmp/spiralux-limits.XXXXXX)
+trap 'cleanup; rm -rf "$shared"' EXIT
+chmod 755 "$shared"
+cp "$program" "$(dirname "$program")/readme.txt" "$shared/"
+chmod -R a+rX "$shared"
 user=spiralux-e2e-$$
 # Another program may hold the user database's lock for a moment.
 for attempt in $(seq 50); do
@@ -58,8 +66,9 @@ for attempt in $(seq 50); do
     [ "$attempt" -lt 50 ] || fail "cannot create the user $user"
     sleep 0.2
 done
-trap 'cleanup; $sudo userdel "$user" 2>/dev/null || true' EXIT
-home=$(mktemp -d)
+trap 'cleanup; $sudo rm -rf "$shared"; $sudo userdel "$user" 2>/dev/null || true' EXIT
+home=$shared/home
+mkdir "$home"
 $sudo chown "$user" "$home"
 $sudo chmod 700 "$home"
 for limit in 10 16; do
@@ -68,7 +77,8 @@ for limit in 10 16; do
     rm -f "$work/nproc.pid"
     $sudo sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/nproc.pid" \
         prlimit --nproc=$limit setpriv --reuid="$user" --regid="$user" --clear-groups \
-        env HOME="$home" XDG_RUNTIME_DIR="$home" "$program" >"$work/nproc.log" 2>&1 &
+        env HOME="$home" XDG_RUNTIME_DIR="$home" "$shared/$(basename "$program")" \
+        >"$work/nproc.log" 2>&1 &
     child=$!
     pids+=($child)
     for _ in $(seq 100); do [ -s "$work/nproc.pid" ] && break; sleep 0.1; done
