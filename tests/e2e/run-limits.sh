@@ -13,12 +13,16 @@ ping_window=$2/e2e_ping_window
 close_window=$2/e2e_close_window
 source "$(dirname "$0")/xsession.sh"
 
+# Whether the process PID still runs; kill -0 would say no to another user's process
+# when not run as root.
+alive() { [ -e "/proc/$1" ]; }
+
 # Waits until the program PID shows its main window (prints its id) or ends (prints
 # nothing); fails when neither happens within 20 s.
 window_or_end() { # pid
     local id
     for _ in $(seq 200); do
-        kill -0 "$1" 2>/dev/null || return 0
+        alive "$1" || return 0
         id=$(xdotool search --onlyvisible --name "^Spiralux Tessen 1\.0\$" 2>/dev/null | head -n1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -31,8 +35,8 @@ threads_of() { awk '/^Threads:/ { print $2 }' "/proc/$1/status"; }
 # 10 s, and the child that started it (the program itself, or sudo) with status 0.
 close_and_wait() { # window pid child what
     "$close_window" "$1"
-    for _ in $(seq 100); do kill -0 "$2" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$2" 2>/dev/null && fail "$4: the process did not end when its window closed"
+    for _ in $(seq 100); do alive "$2" || break; sleep 0.1; done
+    alive "$2" && fail "$4: the process did not end when its window closed"
     local status=0
     wait "$3" || status=$?
     [ "$status" -eq 0 ] || fail "$4: exit status $status after the close"
