@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/formulas/formulas.h"
+// The step whose state the routines' cycle check keeps first; it then keeps the states
+// of the steps twice, four times, ... as far. Starting later spares the points that
+// escape early the cost of keeping states.
+constexpr std::uint64_t FirstKeptStep = 64;
 
 // Brent's cycle check. An orbit is a fixed function of its state, so once a state
 // equals one that the orbit had at an earlier step, every later step repeats the values
