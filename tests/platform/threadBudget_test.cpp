@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+
+#include "platform/affinity.h"
 
 namespace {
 
@@ -98,6 +101,80 @@ TEST_F(ThreadBudgetTest, AGenerousThreadLimitLeavesRoomForHelpers) {
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "^room");
+}
+
+// A budget of exactly Left threads. Under the address-space limit: room for Left stacks
+// of 8 MiB beside the 64 MiB kept spare, and half a stack more. Under the thread limit:
+// the threads this process's user may still start, measured for a user of its own when
+// the test runs as root, else for the test's user, whose other processes may start and
+// end threads meanwhile (the caller then reads the budget until it holds still).
+void LimitAddressSpaceTo(long Left) {
+    SetSoftLimit(RLIMIT_STACK, 8 << 20);
+    const long Room = (64L << 20) + Left * ((8L << 20) + 4096) + (4L << 20);
+    SetSoftLimit(RLIMIT_AS, static_cast<rlim_t>(AddressSpaceInUse() + Room));
+}
+
+void LimitUserThreadsTo(long Left) {
+    if (getuid() == 0) {
+        SetSoftLimit(RLIMIT_NPROC, static_cast<rlim_t>(Left + 1)); // this one thread
+        const auto Own = static_cast<uid_t>(2000000000u + static_cast<unsigned>(getpid()));
+        if (setgid(Own) != 0 || setuid(Own) != 0) std::exit(5);
+        return;
+    }
+    rlimit Limit{};
+    if (getrlimit(RLIMIT_NPROC, &Limit) != 0) std::exit(3);
+    SetSoftLimit(RLIMIT_NPROC, Limit.rlim_max);
+    const long Running = static_cast<long>(Limit.rlim_max) - ThreadBudget().Left;
+    SetSoftLimit(RLIMIT_NPROC, static_cast<rlim_t>(Running + Left));
+}
+
+// Prints the helpers' budget, the toolkit's pool and the threads left, once the threads
+// left have held still across the reading; ends the process.
+[[noreturn]] void ReportBudget() {
+    for (int Reading = 0; Reading < 100; ++Reading) {
+        const long Left = ThreadBudget().Left;
+        const unsigned Helpers = HelperThreadBudget();
+        const int Pool = ToolkitPoolThreads();
+        if (ThreadBudget().Left != Left) continue;
+        std::fprintf(stderr, "[%u helpers, pool of %d] of %ld\n", Helpers, Pool, Left);
+        std::_Exit(0);
+    }
+    std::_Exit(6);
+}
+
+// Under a budget of Left threads, the helpers take what the program's other threads
+// (the main thread, the main window's render worker, the slideshow's) and the toolkit's
+// (its event reader, its messaging thread and its pool) leave: no more, or a thread the
+// toolkit needs fails to start, and no less. The pool is kept to two threads where the
+// budget is too small for one per processor besides a helper per processor.
+TEST_F(ThreadBudgetTest, HelpersLeaveRoomForTheToolkitsPool) {
+    const long Processors = AllowedProcessorCount();
+    struct TCase {
+        const char* Name;
+        void (*LimitTo)(long);
+        long Left;
+    };
+    const TCase Cases[] = {
+        {"address space, scarce", LimitAddressSpaceTo, 2 * Processors + 4},
+        {"address space, plenty", LimitAddressSpaceTo, 2 * Processors + 12},
+        {"user threads, scarce", LimitUserThreadsTo, 2 * Processors + 4},
+        {"user threads, plenty", LimitUserThreadsTo, 2 * Processors + 12},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const bool Scarce = C.Left < 2 * Processors + 5;
+        const long Pool = Scarce ? 2 : Processors;
+        const long Helpers = std::max(0L, C.Left - 3 - 2 - Pool);
+        const std::string Want = "^\\[" + std::to_string(Helpers) + " helpers, pool of " +
+                                 std::to_string(Scarce ? 2 : 0) + "\\] of " +
+                                 std::to_string(C.Left) + "\n";
+        EXPECT_EXIT(
+            {
+                C.LimitTo(C.Left);
+                ReportBudget();
+            },
+            testing::ExitedWithCode(0), Want);
+    }
 }
 
 } // namespace
