@@ -105,9 +105,9 @@ TEST_F(ThreadBudgetTest, AGenerousThreadLimitLeavesRoomForHelpers) {
 
 // A budget of exactly Left threads. Under the address-space limit: room for Left stacks
 // of 8 MiB beside the 64 MiB kept spare, and half a stack more. Under the thread limit:
-// the threads this process's user may still start, measured for a user of its own when
+// the threads this process's user may still start, counted for a user of its own when
 // the test runs as root, else for the test's user, whose other processes may start and
-// end threads meanwhile (the caller then reads the budget until it holds still).
+// end threads meanwhile (see ReportBudget).
 void LimitAddressSpaceTo(long Left) {
     SetSoftLimit(RLIMIT_STACK, 8 << 20);
     const long Room = (64L << 20) + Left * ((8L << 20) + 4096) + (4L << 20);
@@ -123,23 +123,36 @@ void LimitUserThreadsTo(long Left) {
     }
     rlimit Limit{};
     if (getrlimit(RLIMIT_NPROC, &Limit) != 0) std::exit(3);
-    SetSoftLimit(RLIMIT_NPROC, Limit.rlim_max);
-    const long Running = static_cast<long>(Limit.rlim_max) - ThreadBudget().Left;
+    const rlim_t Most = Limit.rlim_max == RLIM_INFINITY ? rlim_t{1} << 22 : Limit.rlim_max;
+    SetSoftLimit(RLIMIT_NPROC, Most);
+    const long Running = static_cast<long>(Most) - ThreadBudget().Left;
     SetSoftLimit(RLIMIT_NPROC, static_cast<rlim_t>(Running + Left));
 }
 
-// Prints the helpers' budget, the toolkit's pool and the threads left, once the threads
-// left have held still across the reading; ends the process.
-[[noreturn]] void ReportBudget() {
-    for (int Reading = 0; Reading < 100; ++Reading) {
-        const long Left = ThreadBudget().Left;
-        const unsigned Helpers = HelperThreadBudget();
-        const int Pool = ToolkitPoolThreads();
-        if (ThreadBudget().Left != Left) continue;
-        std::fprintf(stderr, "[%u helpers, pool of %d] of %ld\n", Helpers, Pool, Left);
-        std::_Exit(0);
+struct TReading {
+    long Left;
+    unsigned Helpers;
+    int Pool;
+    bool operator==(const TReading&) const = default;
+};
+
+TReading Read() {
+    return {ThreadBudget().Left, HelperThreadBudget(), ToolkitPoolThreads()};
+}
+
+// Sets a budget of Left threads with LimitTo and prints the helpers' budget, the
+// toolkit's pool and the threads left; ends the process. Where other processes change
+// the count meanwhile, it tries again until two readings in a row agree with the budget
+// set.
+[[noreturn]] void ReportBudget(void (*LimitTo)(long), long Left) {
+    TReading Last{};
+    for (int Attempt = 0; Attempt < 200; ++Attempt) {
+        LimitTo(Left);
+        Last = Read();
+        if (Last.Left == Left && Read() == Last) break;
     }
-    std::_Exit(6);
+    std::fprintf(stderr, "[%u helpers, pool of %d] of %ld\n", Last.Helpers, Last.Pool, Last.Left);
+    std::_Exit(0);
 }
 
 // Under a budget of Left threads, the helpers take what the program's other threads
@@ -168,12 +181,7 @@ TEST_F(ThreadBudgetTest, HelpersLeaveRoomForTheToolkitsPool) {
         const std::string Want = "^\\[" + std::to_string(Helpers) + " helpers, pool of " +
                                  std::to_string(Scarce ? 2 : 0) + "\\] of " +
                                  std::to_string(C.Left) + "\n";
-        EXPECT_EXIT(
-            {
-                C.LimitTo(C.Left);
-                ReportBudget();
-            },
-            testing::ExitedWithCode(0), Want);
+        EXPECT_EXIT(ReportBudget(C.LimitTo, C.Left), testing::ExitedWithCode(0), Want);
     }
 }
 
