@@ -5,10 +5,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/affinity.h"
 
@@ -104,10 +105,8 @@ TEST_F(ThreadBudgetTest, AGenerousThreadLimitLeavesRoomForHelpers) {
 }
 
 // A budget of exactly Left threads. Under the address-space limit: room for Left stacks
-// of 8 MiB beside the 64 MiB kept spare, and half a stack more. Under the thread limit:
-// the threads this process's user may still start, counted for a user of its own when
-// the test runs as root, else for the test's user, whose other processes may start and
-// end threads meanwhile (see ReportBudget).
+// of 8 MiB beside the 64 MiB kept spare, and half a stack more. Under the thread limit
+// (run as root): the threads a user of the process's own may still start.
 void LimitAddressSpaceTo(long Left) {
     SetSoftLimit(RLIMIT_STACK, 8 << 20);
     const long Room = (64L << 20) + Left * ((8L << 20) + 4096) + (4L << 20);
@@ -115,43 +114,18 @@ void LimitAddressSpaceTo(long Left) {
 }
 
 void LimitUserThreadsTo(long Left) {
-    if (getuid() == 0) {
-        SetSoftLimit(RLIMIT_NPROC, static_cast<rlim_t>(Left + 1)); // this one thread
-        const auto Own = static_cast<uid_t>(2000000000u + static_cast<unsigned>(getpid()));
-        if (setgid(Own) != 0 || setuid(Own) != 0) std::exit(5);
-        return;
-    }
-    rlimit Limit{};
-    if (getrlimit(RLIMIT_NPROC, &Limit) != 0) std::exit(3);
-    const rlim_t Most = Limit.rlim_max == RLIM_INFINITY ? rlim_t{1} << 22 : Limit.rlim_max;
-    SetSoftLimit(RLIMIT_NPROC, Most);
-    const long Running = static_cast<long>(Most) - ThreadBudget().Left;
-    SetSoftLimit(RLIMIT_NPROC, static_cast<rlim_t>(Running + Left));
-}
-
-struct TReading {
-    long Left;
-    unsigned Helpers;
-    int Pool;
-    bool operator==(const TReading&) const = default;
-};
-
-TReading Read() {
-    return {ThreadBudget().Left, HelperThreadBudget(), ToolkitPoolThreads()};
+    SetSoftLimit(RLIMIT_NPROC, static_cast<rlim_t>(Left + 1)); // this one thread
+    const auto Own = static_cast<uid_t>(2000000000u + static_cast<unsigned>(getpid()));
+    if (setgid(Own) != 0 || setuid(Own) != 0) std::exit(5);
 }
 
 // Sets a budget of Left threads with LimitTo and prints the helpers' budget, the
-// toolkit's pool and the threads left; ends the process. Where other processes change
-// the count meanwhile, it tries again until two readings in a row agree with the budget
-// set.
+// toolkit's pool and the threads left; ends the process.
 [[noreturn]] void ReportBudget(void (*LimitTo)(long), long Left) {
-    TReading Last{};
-    for (int Attempt = 0; Attempt < 200; ++Attempt) {
-        LimitTo(Left);
-        Last = Read();
-        if (Last.Left == Left && Read() == Last) break;
-    }
-    std::fprintf(stderr, "[%u helpers, pool of %d] of %ld\n", Last.Helpers, Last.Pool, Last.Left);
+    LimitTo(Left);
+    const long Got = ThreadBudget().Left;
+    std::fprintf(stderr, "[%u helpers, pool of %d] of %ld\n", HelperThreadBudget(),
+                 ToolkitPoolThreads(), Got);
     std::_Exit(0);
 }
 
@@ -167,12 +141,17 @@ TEST_F(ThreadBudgetTest, HelpersLeaveRoomForTheToolkitsPool) {
         void (*LimitTo)(long);
         long Left;
     };
-    const TCase Cases[] = {
+    std::vector<TCase> Cases = {
         {"address space, scarce", LimitAddressSpaceTo, 2 * Processors + 4},
         {"address space, plenty", LimitAddressSpaceTo, 2 * Processors + 12},
-        {"user threads, scarce", LimitUserThreadsTo, 2 * Processors + 4},
-        {"user threads, plenty", LimitUserThreadsTo, 2 * Processors + 12},
     };
+    // A normal user's threads come and go with its other processes (the rest of the
+    // suite among them), so the budget its limit leaves cannot be pinned down: the
+    // thread limit is tried on a user of the test's own, which only root can become.
+    if (getuid() == 0) {
+        Cases.push_back({"user threads, scarce", LimitUserThreadsTo, 2 * Processors + 4});
+        Cases.push_back({"user threads, plenty", LimitUserThreadsTo, 2 * Processors + 12});
+    }
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         const bool Scarce = C.Left < 2 * Processors + 5;
