@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/formulas/orbitCheck.h"
+
 // One escape-time formula: iteration limit N, the pixel's point (X, Y) and the
 // constant (X0, Y0) in; the escape fraction (k - 1) / N, or 1.0 if the point never
 // escapes, out.
@@ -33,11 +35,6 @@ long double BarnsleyJulia2(std::uint32_t N, long double X, long double Y, long d
 long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long double X0,
                            long double Y0);
 long double Spider(std::uint32_t N, long double X, long double Y, long double X0, long double Y0);
-
-// The step whose state the routines' cycle check keeps first; it then keeps the states
-// of the steps twice, four times, ... as far. Starting later spares the points that
-// escape early the cost of keeping states.
-constexpr std::uint64_t FirstKeptStep = 64;
 
 // How many formulas there are: the entries of the formula catalogue (formulaCatalogue.h).
 constexpr std::size_t FormulaCount = 14;

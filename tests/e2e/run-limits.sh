@@ -13,12 +13,16 @@ ping_window=$2/e2e_ping_window
 close_window=$2/e2e_close_window
 source "$(dirname "$0")/xsession.sh"
 
+# Whether the process PID still runs; kill -0 would say no to another user's process
+# when not run as root.
+alive() { [ -e "/proc/$1" ]; }
+
 # Waits until the program PID shows its main window (prints its id) or ends (prints
 # nothing); fails when neither happens within 20 s.
 window_or_end() { # pid
     local id
     for _ in $(seq 200); do
-        kill -0 "$1" 2>/dev/null || return 0
+        alive "$1" || return 0
         id=$(xdotool search --onlyvisible --name "^Spiralux Tessen 1\.0\$" 2>/dev/null | head -n1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -31,8 +35,8 @@ threads_of() { awk '/^Threads:/ { print $2 }' "/proc/$1/status"; }
 # 10 s, and the child that started it (the program itself, or sudo) with status 0.
 close_and_wait() { # window pid child what
     "$close_window" "$1"
-    for _ in $(seq 100); do kill -0 "$2" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$2" 2>/dev/null && fail "$4: the process did not end when its window closed"
+    for _ in $(seq 100); do alive "$2" || break; sleep 0.1; done
+    alive "$2" && fail "$4: the process did not end when its window closed"
     local status=0
     wait "$3" || status=$?
     [ "$status" -eq 0 ] || fail "$4: exit status $status after the close"
@@ -51,6 +55,14 @@ start_slow_render() { # window
 # A user limited in threads (made and removed through sudo when not run as root).
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+# It runs a copy of the program and its help text, kept with its home in a folder of
+# /tmp that it may enter: a build tree inside a private folder (a home folder of mode
+# 0700, say) is out of its reach.
+shared=$(mktemp -d /tmp/spiralux-limits.XXXXXX)
+trap 'cleanup; rm -rf "$shared"' EXIT
+chmod 755 "$shared"
+cp "$program" "$(dirname "$program")/readme.txt" "$shared/"
+chmod -R a+rX "$shared"
 user=spiralux-e2e-$$
 # Another program may hold the user database's lock for a moment.
 for attempt in $(seq 50); do
@@ -58,8 +70,9 @@ for attempt in $(seq 50); do
     [ "$attempt" -lt 50 ] || fail "cannot create the user $user"
     sleep 0.2
 done
-trap 'cleanup; $sudo userdel "$user" 2>/dev/null || true' EXIT
-home=$(mktemp -d)
+trap 'cleanup; $sudo rm -rf "$shared"; $sudo userdel "$user" 2>/dev/null || true' EXIT
+home=$shared/home
+mkdir "$home"
 $sudo chown "$user" "$home"
 $sudo chmod 700 "$home"
 for limit in 10 16; do
@@ -68,7 +81,8 @@ for limit in 10 16; do
     rm -f "$work/nproc.pid"
     $sudo sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/nproc.pid" \
         prlimit --nproc=$limit setpriv --reuid="$user" --regid="$user" --clear-groups \
-        env HOME="$home" XDG_RUNTIME_DIR="$home" "$program" >"$work/nproc.log" 2>&1 &
+        env HOME="$home" XDG_RUNTIME_DIR="$home" "$shared/$(basename "$program")" \
+        >"$work/nproc.log" 2>&1 &
     child=$!
     pids+=($child)
     for _ in $(seq 100); do [ -s "$work/nproc.pid" ] && break; sleep 0.1; done

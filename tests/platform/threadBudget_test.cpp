@@ -5,9 +5,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "platform/affinity.h"
 
 namespace {
 
@@ -98,6 +102,66 @@ TEST_F(ThreadBudgetTest, AGenerousThreadLimitLeavesRoomForHelpers) {
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "^room");
+}
+
+// A budget of exactly Left threads. Under the address-space limit: room for Left stacks
+// of 8 MiB beside the 64 MiB kept spare, and half a stack more. Under the thread limit
+// (run as root): the threads a user of the process's own may still start.
+void LimitAddressSpaceTo(long Left) {
+    SetSoftLimit(RLIMIT_STACK, 8 << 20);
+    const long Room = (64L << 20) + Left * ((8L << 20) + 4096) + (4L << 20);
+    SetSoftLimit(RLIMIT_AS, static_cast<rlim_t>(AddressSpaceInUse() + Room));
+}
+
+void LimitUserThreadsTo(long Left) {
+    SetSoftLimit(RLIMIT_NPROC, static_cast<rlim_t>(Left + 1)); // this one thread
+    const auto Own = static_cast<uid_t>(2000000000u + static_cast<unsigned>(getpid()));
+    if (setgid(Own) != 0 || setuid(Own) != 0) std::exit(5);
+}
+
+// Sets a budget of Left threads with LimitTo and prints the helpers' budget, the
+// toolkit's pool and the threads left; ends the process.
+[[noreturn]] void ReportBudget(void (*LimitTo)(long), long Left) {
+    LimitTo(Left);
+    const long Got = ThreadBudget().Left;
+    std::fprintf(stderr, "[%u helpers, pool of %d] of %ld\n", HelperThreadBudget(),
+                 ToolkitPoolThreads(), Got);
+    std::_Exit(0);
+}
+
+// Under a budget of Left threads, the helpers take what the program's other threads
+// (the main thread, the main window's render worker, the slideshow's) and the toolkit's
+// (its event reader, its messaging thread and its pool) leave: no more, or a thread the
+// toolkit needs fails to start, and no less. The pool is kept to two threads where the
+// budget is too small for one per processor besides a helper per processor.
+TEST_F(ThreadBudgetTest, HelpersLeaveRoomForTheToolkitsPool) {
+    const long Processors = AllowedProcessorCount();
+    struct TCase {
+        const char* Name;
+        void (*LimitTo)(long);
+        long Left;
+    };
+    std::vector<TCase> Cases = {
+        {"address space, scarce", LimitAddressSpaceTo, 2 * Processors + 4},
+        {"address space, plenty", LimitAddressSpaceTo, 2 * Processors + 12},
+    };
+    // A normal user's threads come and go with its other processes (the rest of the
+    // suite among them), so the budget its limit leaves cannot be pinned down: the
+    // thread limit is tried on a user of the test's own, which only root can become.
+    if (getuid() == 0) {
+        Cases.push_back({"user threads, scarce", LimitUserThreadsTo, 2 * Processors + 4});
+        Cases.push_back({"user threads, plenty", LimitUserThreadsTo, 2 * Processors + 12});
+    }
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const bool Scarce = C.Left < 2 * Processors + 5;
+        const long Pool = Scarce ? 2 : Processors;
+        const long Helpers = std::max(0L, C.Left - 3 - 2 - Pool);
+        const std::string Want = "^\\[" + std::to_string(Helpers) + " helpers, pool of " +
+                                 std::to_string(Scarce ? 2 : 0) + "\\] of " +
+                                 std::to_string(C.Left) + "\n";
+        EXPECT_EXIT(ReportBudget(C.LimitTo, C.Left), testing::ExitedWithCode(0), Want);
+    }
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,7 +39,23 @@ struct TRender {
     bool WithBar = true;
     int StopAtRow = -1;     // Terminate from the progress update of this row; 0: before Resume
     std::uint32_t Fill = 0; // every pixel of the buffer before the render
+    bool FillByRow = false; // row I from the top holds Fill + I instead
+    // Terminate, before the bar has shown a row, once the worker waits for the bar: the
+    // user-interface thread serves nothing before then, so the bar lags as far behind
+    // as the worker lets it.
+    bool StopWhileBarWaits = false;
 };
+
+// What the buffer holds before the render (stored bottom-up).
+std::vector<std::uint32_t> Before(const TRender& R) {
+    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(R.W) * R.H, R.Fill);
+    if (R.FillByRow) {
+        for (std::int32_t i = 0; i < R.H; ++i)
+            std::fill_n(Pixels.begin() + (R.H - 1 - i) * static_cast<std::ptrdiff_t>(R.W), R.W,
+                        R.Fill + static_cast<std::uint32_t>(i));
+    }
+    return Pixels;
+}
 
 struct TOutcome {
     std::vector<std::uint32_t> Pixels;
@@ -51,7 +70,7 @@ TOutcome Render(const TRender& R, int Threads) {
     std::uint32_t* Bits = nullptr;
     TBitmapInfo Info;
     PrepareBuffer(R.W, R.H, Bits, Info);
-    if (Bits != nullptr) std::fill_n(Bits, static_cast<std::size_t>(R.W) * R.H, R.Fill);
+    if (Bits != nullptr) std::ranges::copy(Before(R), Bits);
     TRecordingBar Bar;
     TOutcome Out;
     bool Done = false;
@@ -67,10 +86,21 @@ TOutcome Render(const TRender& R, int Threads) {
     };
     Builder->FreeOnTerminate = true;
     if (R.StopAtRow == 0) Builder->Terminate();
+    // The worker queues one call for the bar, and no more until that has run; the
+    // second call is the one it waits for.
+    std::atomic<int> Calls{0};
+    if (R.StopWhileBarWaits) WakeMainThread = [&] { ++Calls; };
     Builder->Resume();
+    if (R.StopWhileBarWaits) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Calls.load() < 2 && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::yield();
+        Builder->Terminate();
+    }
     while (!Done)
         CheckSynchronize(100);
     CheckSynchronize(0); // a second end handler would be queued by now
+    WakeMainThread = nullptr;
     SetRenderThreadCount(0);
     if (Bits != nullptr) Out.Pixels.assign(Bits, Bits + static_cast<std::size_t>(R.W) * R.H);
     ReleaseBuffer(Bits);
@@ -81,7 +111,7 @@ TOutcome Render(const TRender& R, int Threads) {
 // The picture written out the long way, pixel by pixel; pixels from row-major index
 // Written on keep the buffer's fill.
 std::vector<std::uint32_t> Expected(const TRender& R, std::size_t Written = SIZE_MAX) {
-    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(R.W) * R.H, R.Fill);
+    std::vector<std::uint32_t> Pixels = Before(R);
     const long double SX = R.W / (R.XMax - R.XMin), SY = R.H / (R.YMax - R.YMin);
     const TGrad Grad = BuiltInGradients()[R.Gradient];
     std::size_t Index = 0;
@@ -324,6 +354,45 @@ TEST(FrBuilder, PixelsAfterAStopOrAFaultKeepWhatTheyHeld) {
             SCOPED_TRACE(testing::Message()
                          << R.W << " x " << R.H << ", " << Threads << " threads");
             EXPECT_EQ(Render(R, Threads).Pixels, Want);
+        }
+    }
+}
+
+// The first row from the top where two pictures of R differ (-1: none), with what it
+// holds in each.
+int FirstDifferentRow(const std::vector<std::uint32_t>& Got, const std::vector<std::uint32_t>& Want,
+                      const TRender& R) {
+    for (std::int32_t i = 0; i < R.H; ++i) {
+        const auto From = static_cast<std::ptrdiff_t>(R.H - 1 - i) * R.W;
+        const std::vector<std::uint32_t> GotRow(Got.begin() + From, Got.begin() + From + R.W);
+        const std::vector<std::uint32_t> WantRow(Want.begin() + From, Want.begin() + From + R.W);
+        if (GotRow != WantRow) {
+            ADD_FAILURE() << "row " << i << " holds " << testing::PrintToString(GotRow)
+                          << " instead of " << testing::PrintToString(WantRow);
+            return i;
+        }
+    }
+    return -1;
+}
+
+// A stop that comes before the bar has shown a row leaves the whole buffer as it was,
+// however far the worker got meanwhile: when the bar lags a whole ring behind (every
+// row done is still to be shown), and when a row faults while the rows before it wait
+// for the bar (the faulting row's pixels before the fault are not kept either).
+TEST(FrBuilder, AStopBeforeTheBarShowsARowLeavesTheBufferAsItWas) {
+    TRender Tall{3, 200, Mandelbrot3, Literal::Mandelbrot3};
+    TRender Faulting = Faulty({8, 5, FaultFrom3_2, FaultFrom3_2}, 0, 8, 0, 5);
+    for (TRender R : {Tall, Faulting}) {
+        R.Fill = 0x12345600;
+        R.FillByRow = true; // a row put back from another row's slot shows
+        R.StopWhileBarWaits = true;
+        for (int Threads : ThreadCounts) {
+            SCOPED_TRACE(testing::Message()
+                         << R.W << " x " << R.H << ", " << Threads << " threads");
+            const TOutcome Got = Render(R, Threads);
+            EXPECT_EQ(FirstDifferentRow(Got.Pixels, Before(R), R), -1);
+            EXPECT_TRUE(Got.Positions.empty());
+            EXPECT_EQ(Got.Terminations, 1);
         }
     }
 }

@@ -4,7 +4,9 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "bench/literalFormulas.h"
@@ -181,6 +183,43 @@ TEST_F(RowTables, AHugeLimitKeepsABoundedTableThatStillGivesEveryStep) {
             EXPECT_EQ(Table.PixelOfStep(M), GradPixel(Grad, t)) << M;
             EXPECT_EQ(Table.Pixel(t), GradPixel(Grad, t)) << M;
         }
+    }
+}
+
+// The colour of a step is sampled from the gradient once per render, however many
+// pixels escape at it. The table holds the render's gradient, which never changes during
+// a render; here it does, after a first pass over the rows: a pixel of the second pass
+// that shows the changed gradient is one whose step was sampled again.
+TEST_F(RowTables, ARenderSamplesEachStepOnce) {
+    const std::int32_t W = 40, H = 30;
+    const std::uint32_t N = 100;
+    for (TFormulaFunc Formula : {Mandelbrot2, Mandelbrot3}) {
+        SCOPED_TRACE(Formula == Mandelbrot2 ? "paired" : "plain");
+        TGrad Changing = CopyGrad(Grad);
+        const TColourTable Colours(Changing, N, static_cast<std::size_t>(W) * H);
+        TRowJob J{Formula, N, -2, -1.5L, W / 3.0L, H / 3.0L, 0, 0, &Changing, W};
+        J.Colours = &Colours;
+        auto Picture = [&J, H] {
+            std::vector<std::uint32_t> Pixels;
+            for (std::int32_t I = 0; I < H; ++I) {
+                const TRowOut Row = Rendered(J, static_cast<std::uint32_t>(I));
+                EXPECT_EQ(Row.Stored, J.Width);
+                Pixels.insert(Pixels.end(), Row.Pixels.begin(), Row.Pixels.end());
+            }
+            return Pixels;
+        };
+        const std::vector<std::uint32_t> First = Picture();
+        for (TColor& Colour : Changing.Colors)
+            Colour ^= 0x00FFFFFF;
+        const std::vector<std::uint32_t> Second = Picture();
+        const auto SampledAgain = std::inner_product(
+            First.begin(), First.end(), Second.begin(), std::size_t{0}, std::plus<>(),
+            [](std::uint32_t A, std::uint32_t B) { return std::size_t{A != B}; });
+        EXPECT_EQ(SampledAgain, 0u);
+        // A table of its own over the changed gradient shows every change.
+        const TColourTable Fresh(Changing, N, static_cast<std::size_t>(W) * H);
+        J.Colours = &Fresh;
+        EXPECT_NE(Picture(), First);
     }
 }
 

@@ -84,6 +84,45 @@ TEST_F(FocusTest, FocusGoesStraightFromStartToStopAndBack) {
     }
 }
 
+// Stop that took the focus during a render (by Tab, not from Start) hands it to Start as
+// the render ends, not to the box that follows it.
+TEST_F(FocusTest, StopReachedByTabHandsTheFocusToStart) {
+    ActivateWindow(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    struct TCase {
+        const char* Name;
+        std::function<void()> Reach; // Stop, from where the render was started
+        std::function<void()> End;
+    };
+    const TCase Cases[] = {
+        {"Tab from the picture, Esc",
+         [] { QTest::keyClick(Form1->PaintBox1, Qt::Key_Tab); },
+         [] { QTest::keyClick(Form1->SpeedButton2, Qt::Key_Escape); }},
+        {"Shift+Tab from Edit1, Space",
+         [] {
+             Form1->Edit1->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(Form1->Edit1, Qt::Key_Backtab);
+         },
+         [] { QTest::keyClick(Form1->SpeedButton2, Qt::Key_Space); }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Form1->Edit9->setText("100000");
+        SetView({"-0.3", "-0.1", "-0.1", "0.1"});
+        Form1->PaintBox1->setFocus(Qt::TabFocusReason);
+        Form1->SpeedButton1Click(nullptr);
+        ASSERT_TRUE(Form1->Rendering());
+        ASSERT_TRUE(Form1->PaintBox1->hasFocus());
+        Case.Reach();
+        ASSERT_TRUE(Form1->SpeedButton2->hasFocus());
+        TFocusInLog Log;
+        Case.End();
+        ASSERT_TRUE(WaitForRenderEnd());
+        EXPECT_TRUE(Form1->SpeedButton1->hasFocus());
+        EXPECT_EQ(Log.Names, (TNames{"SpeedButton1"}));
+    }
+}
+
 TEST_F(FocusTest, AFailedStartHandsTheFocusBackWithoutADetour) {
     ActivateWindow(Form1);
     ASSERT_TRUE(WaitForRenderEnd());
@@ -275,6 +314,44 @@ TEST_F(FocusTest, AnUnreadableBoxIsPointedOutAfterItsErrorBox) {
             EXPECT_EQ(QApplication::focusWidget(), Box);
             EXPECT_EQ(Box->selectedText(), Box->text());
             EXPECT_EQ(Box->text(), QString::fromLatin1(Bad.Text));
+            EXPECT_FALSE(Form1->Rendering());
+        }
+    }
+}
+
+// Of two unreadable boxes, the first in the window's order is the one the user is told
+// about and sent to, whichever step reads them.
+TEST_F(FocusTest, OfTwoUnreadableBoxesTheFirstIsPointedOut) {
+    ActivateWindow(Form1);
+    ASSERT_TRUE(WaitForRenderEnd());
+    struct TPair {
+        const char* First;
+        const char* Second;
+    };
+    const TPair Pairs[] = {{"Edit1", "Edit2"}, {"Edit2", "Edit3"}, {"Edit3", "Edit4"},
+                           {"Edit1", "Edit4"}};
+    for (const TStep& Step : Steps()) {
+        for (const TPair& Pair : Pairs) {
+            // A pan reads the boxes of its axis only: the pan button's the x boxes, the
+            // arrow key's (Up) the y boxes.
+            const std::string Name = Step.Name;
+            if (Name == "pan button" && std::string(Pair.Second) != "Edit2") continue;
+            if (Name == "arrow key on the picture" && std::string(Pair.First) != "Edit3")
+                continue;
+            SCOPED_TRACE(std::string(Step.Name) + ", " + Pair.First + " and " + Pair.Second);
+            SetView(DefaultView);
+            Form1->Edit9->setText("100");
+            auto* First = Form1->findChild<QLineEdit*>(QString::fromLatin1(Pair.First));
+            auto* Second = Form1->findChild<QLineEdit*>(QString::fromLatin1(Pair.Second));
+            First->setText(QStringLiteral("abc"));
+            Second->setText(QStringLiteral("xyz"));
+            Form1->Button2->setFocus(Qt::TabFocusReason);
+            ErrorBoxes.clear();
+            Step.Do();
+            ASSERT_FALSE(ErrorBoxes.isEmpty());
+            for (const QString& Shown : ErrorBoxes)
+                EXPECT_EQ(Shown.toStdString(), "'abc' is not a valid floating point value.");
+            EXPECT_EQ(QApplication::focusWidget(), First);
             EXPECT_FALSE(Form1->Rendering());
         }
     }
