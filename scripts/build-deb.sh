@@ -13,6 +13,10 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}"
 started=$SECONDS
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "build-deb: needs a git checkout: the upstream tarball holds the files git knows of" >&2
+    exit 1
+fi
 
 name=$(dpkg-parsechangelog -S Source)
 version=$(dpkg-parsechangelog -S Version)
