@@ -24,9 +24,10 @@ echo "== Build and full suite"
 configure build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== Debian package: cpack, Debian's checks, the program run unpacked"
-CMAKE_BUILD_PARALLEL_LEVEL=$jobs scripts/build-deb.sh build-deb -DSPIRALUX_DEB_CHECKS=ON
-ctest --test-dir build-deb --output-on-failure -j "$jobs" -L package
+echo "== Debian packages: dpkg-buildpackage, Debian's checks, the package's own tests installed"
+SPIRALUX_JOBS=$jobs scripts/build-deb.sh build-deb
+cmake -S tests/package -B build-deb/checks -DDEB_DIR=build-deb >/dev/null
+SPIRALUX_JOBS=$jobs ctest --test-dir build-deb/checks --output-on-failure -j "$jobs" -L package
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 configure build-asan -DSPIRALUX_SANITIZE=address,undefined -DSPIRALUX_BUILD_BENCH=OFF

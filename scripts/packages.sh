@@ -4,6 +4,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev locales)
 TEST_PACKAGES+=(sudo) # a test run by a normal user makes its throw-away user through it
 BUILD_PACKAGES+=(librsvg2-bin) # rsvg-convert renders the icon sizes from its drawing
-# Making the Debian package (scripts/build-deb.sh), and Debian's checks of it.
-DEB_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES+=("${DEB_PACKAGES[@]}" lintian desktop-file-utils appstream)
+# Making the Debian packages (scripts/build-deb.sh, with the tests run during the build),
+# and Debian's checks of them, the package's own tests (autopkgtest) among them.
+DEB_PACKAGES=(dpkg-dev debhelper locales)
+TEST_PACKAGES+=("${DEB_PACKAGES[@]}" lintian desktop-file-utils appstream autopkgtest devscripts)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the control data and the file list of the Debian package.
+# Checks the control data, the compression and the file list of the Debian package.
 # Usage: check-control.sh PACKAGE.deb
 set -euo pipefail
 deb=$1
@@ -15,7 +15,7 @@ expect_field() { # name, exact value
     [ "$(field "$1")" = "$2" ] || fail "$1 is '$(field "$1")', not '$2'"
 }
 expect_field Package spiralux-tessen
-expect_field Version 1.0.0
+expect_field Version 1.0.0-1
 expect_field Architecture "$(dpkg --print-architecture)"
 expect_field Section graphics
 expect_field Maintainer "Spiralux Tessen team <spiralux@example.org>"
@@ -27,6 +27,10 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" ||
         fail "Depends lacks a versioned $library: $depends"
 done
+
+# What the program uses when it is there: the windows' font metrics, the toolkit's
+# Wayland platform, and the desktop's opener for Help and the About links.
+expect_field Recommends "fonts-liberation2, qt6-wayland, xdg-utils"
 
 # A synopsis in Debian's style, then a long description of indented lines.
 description=$(field Description)
@@ -53,13 +57,34 @@ expected=(usr/libexec/spiralux-tessen/spiralux-tessen usr/libexec/spiralux-tesse
     usr/share/icons/hicolor/scalable/apps/spiralux-tessen.svg
     usr/share/metainfo/org.example.spiralux.tessen.metainfo.xml
     usr/share/man/man1/spiralux-tessen.1.gz
-    usr/share/doc/spiralux-tessen/copyright usr/share/doc/spiralux-tessen/changelog.gz)
+    usr/share/doc/spiralux-tessen/copyright usr/share/doc/spiralux-tessen/changelog.Debian.gz
+    usr/share/lintian/overrides/spiralux-tessen)
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/spiralux-tessen.png")
 done
 for file in "${expected[@]}"; do
     grep -q " ./$file$" <<<"$listing" || fail "the package lacks /$file"
 done
+
+# Help opens the text beside the program, which is no program itself.
+grep -Eq '^-rw-r--r-- .* \./usr/libexec/spiralux-tessen/readme\.txt$' <<<"$listing" ||
+    fail "readme.txt is not 0644: $(grep readme.txt <<<"$listing")"
+# Nothing but the packaged program is executable.
+executables=$(awk '$1 ~ /^-..x/ { print $6 }' <<<"$listing")
+[ "$executables" = ./usr/libexec/spiralux-tessen/spiralux-tessen ] || fail "executable files: $executables"
+
+# Installed-Size counts what the files take on disk, in KiB: each file and link rounded
+# up, each folder 1, and dpkg adds its own folder of the package's control files.
+taken=$(awk '$1 ~ /^-/ { kib += int(($3 + 1023) / 1024) } $1 !~ /^-/ { kib += 1 } END { print kib }' <<<"$listing")
+size=$(field Installed-Size)
+if [ "$size" -lt "$taken" ] || [ "$size" -gt $((taken + 4)) ]; then
+    fail "Installed-Size is $size KiB, the files take $taken"
+fi
+echo "deb-control: Installed-Size $size KiB, the files take $taken"
+
+# Debian's compression: xz for both members.
+members=$(ar t "$deb" | tr '\n' ' ')
+[ "$members" = "debian-binary control.tar.xz data.tar.xz " ] || fail "the members are $members"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "deb-control: PASS"
