@@ -61,7 +61,9 @@ sudo=""
 shared=$(mktemp -d /tmp/spiralux-limits.XXXXXX)
 trap 'cleanup; rm -rf "$shared"' EXIT
 chmod 755 "$shared"
-cp "$program" "$(dirname "$program")/readme.txt" "$shared/"
+# An installed program is reached through a link; its help text lies beside the real one.
+real=$(readlink -f "$program")
+cp "$real" "$(dirname "$real")/readme.txt" "$shared/"
 chmod -R a+rX "$shared"
 user=spiralux-e2e-$$
 # Another program may hold the user database's lock for a moment.
@@ -81,7 +83,7 @@ for limit in 10 16; do
     rm -f "$work/nproc.pid"
     $sudo sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/nproc.pid" \
         prlimit --nproc=$limit setpriv --reuid="$user" --regid="$user" --clear-groups \
-        env HOME="$home" XDG_RUNTIME_DIR="$home" "$shared/$(basename "$program")" \
+        env HOME="$home" XDG_RUNTIME_DIR="$home" "$shared/$(basename "$real")" \
         >"$work/nproc.log" 2>&1 &
     child=$!
     pids+=($child)
