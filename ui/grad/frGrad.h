@@ -94,6 +94,8 @@ class TForm2 : public QDialog {
     // stop and show it as a press on its marker would.
     void ReapplySelection();
     void ShowSwatch(TColor Color);
+    // Sizes the marker strip's picture to the strip's device pixels.
+    void FitMarkerCanvas();
     void RepaintMarkersNow();
     void InvalidateMarkers();
     void RepaintAllNow();
