@@ -1,7 +1,9 @@
 // Times the gradient editor's events on a gradient of many stops: a click on a marker, a
 // drag step, an Add, a key that selects the next stop, each with the repaints it causes,
 // and a burst of queued clicks handled in one go. Runs on the offscreen platform unless
-// QT_QPA_PLATFORM names another.
+// QT_QPA_PLATFORM names another. Ends with status 1 when the slowest single event took
+// longer than a frame (16 ms), or a batch of queued input (100 clicks, 1000 Add clicks,
+// 100 keys) held the window over 100 ms.
 //
 //   spiralux-editor-bench [STOPS...]     (default: 1000 3000)
 
@@ -78,14 +80,13 @@ TFigures TimeEach(int Count, const std::function<void(int)>& Event) {
     return {Ms[Ms.size() / 2], Ms.back()};
 }
 
-void Post(QWidget* Target, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
-    QApplication::postEvent(Target, new QMouseEvent(Type, QPointF(At), Target->mapToGlobal(QPointF(At)),
-                                                    Qt::LeftButton, Buttons, Qt::NoModifier));
-}
+bool OverBudget = false;
 
-void Report(const char* What, int Stops, TFigures Figures) {
-    std::printf("%5d stops  %-22s median %8.3f ms   worst %8.3f ms\n", Stops, What,
-                Figures.Median, Figures.Worst);
+void Report(const char* What, int Stops, TFigures Figures, double BudgetMs = 16) {
+    const bool Over = Figures.Worst > BudgetMs;
+    OverBudget = OverBudget || Over;
+    std::printf("%5d stops  %-22s median %8.3f ms   worst %8.3f ms%s\n", Stops, What,
+                Figures.Median, Figures.Worst, Over ? "   over budget" : "");
 }
 
 void Bench(int Stops) {
@@ -116,15 +117,31 @@ void Bench(int Stops) {
                QTest::keyClick(Form2, Qt::Key_Right, Qt::AltModifier);
            }));
 
-    // Clicks queued together, handled by one run of the event loop.
+    // Input that came faster than the window could follow, delivered back to back as
+    // one batch of the window system's events, then painted once.
     Open(Stops);
     Report("100 queued clicks", Stops, TimeEach(3, [&](int Round) {
                for (int I = 0; I < 100; ++I) {
                    const QPoint At(20 + ((Round * 100 + I) * 37) % 420, 5);
-                   Post(Strip, QEvent::MouseButtonPress, At, Qt::LeftButton);
-                   Post(Strip, QEvent::MouseButtonRelease, At, Qt::NoButton);
+                   QTest::mousePress(Strip, Qt::LeftButton, {}, At);
+                   QTest::mouseRelease(Strip, Qt::LeftButton, {}, At);
                }
-           }));
+           }),
+           100);
+    Open(Stops);
+    QTest::mousePress(Strip, Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseRelease(Strip, Qt::LeftButton, {}, QPoint(100, 5));
+    Report("1000 queued adds", Stops, TimeEach(3, [&](int) {
+               for (int I = 0; I < 1000; ++I)
+                   QTest::mouseClick(Form2->Button7, Qt::LeftButton);
+           }),
+           100);
+    Open(Stops);
+    Report("100 queued alt+right", Stops, TimeEach(3, [&](int) {
+               for (int I = 0; I < 100; ++I)
+                   QTest::keyClick(Form2, Qt::Key_Right, Qt::AltModifier);
+           }),
+           100);
     Form2->hide();
 }
 
@@ -141,5 +158,5 @@ int main(int argc, char** argv) {
     for (int Stops : Counts)
         Bench(Stops);
     ShutdownProgram();
-    return 0;
+    return OverBudget ? 1 : 0;
 }
