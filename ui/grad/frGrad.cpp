@@ -55,6 +55,9 @@ int LastMarkerX = 0;
 TColor LastMarkerFill = 0;
 bool LastMarkerDrawn = false;
 
+// Whether MarkStopsForRepaint's marks are on their way.
+bool RepaintPosted = false;
+
 // A left press on the swatch that its release may turn into a click.
 bool SwatchPressed = false;
 
@@ -108,6 +111,7 @@ TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     SelectedStop = -1;
     HoverStop = -1;
     StopDragging = false;
+    RepaintPosted = false;
     EditorGradients.clear();
     CreateControls();
     ConnectHandlers();
@@ -317,12 +321,38 @@ void TForm2::InvalidateMarkers() {
     PaintBox2->update();
 }
 
+// Only the current gradient's strip can have changed.
+QRect TForm2::CurrentStripRect() const {
+    QListWidgetItem* Item = ListBox1->currentItem();
+    return Item ? ListBox1->visualItemRect(Item) : ListBox1->viewport()->rect();
+}
+
+void TForm2::InvalidateCurrentStrip() {
+    ListBox1->viewport()->update(CurrentStripRect());
+}
+
+// The strips and markers are marked once the input queued behind this event has been
+// handled: a button repaints itself at once when pressed, and with it everything marked
+// so far, so marks made at each of a thousand queued clicks would paint a thousand times.
+// The marker picture is due at once, so that whatever paints the strip meanwhile draws
+// the stops as they are.
+void TForm2::MarkStopsForRepaint() {
+    MarkerRepaintDue = true;
+    if (RepaintPosted) return;
+    RepaintPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            RepaintPosted = false;
+            InvalidateCurrentStrip();
+            PaintBox1->update();
+            InvalidateMarkers();
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm2::RepaintAllNow() {
-    // Only the current gradient's strip can have changed.
-    if (QListWidgetItem* Item = ListBox1->currentItem())
-        ListBox1->viewport()->repaint(ListBox1->visualItemRect(Item));
-    else
-        ListBox1->viewport()->repaint();
+    ListBox1->viewport()->repaint(CurrentStripRect());
     PaintBox1->repaint();
     RepaintMarkersNow();
 }
@@ -442,7 +472,7 @@ void TForm2::PaintBox2MouseMove(QObject*, Qt::KeyboardModifiers, int X, int) {
 }
 
 void TForm2::PaintBox2MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    if (StopDragging) ListBox1->viewport()->update();
+    if (StopDragging) InvalidateCurrentStrip();
     StopDragging = false;
 }
 
@@ -470,7 +500,7 @@ void TForm2::Label4Click(QObject*) {
     TColor& Color = CurrentGrad()->Colors[S];
     Color = TColorOf(ColorDialog1->Color);
     PaintBox1->repaint();
-    ListBox1->viewport()->update();
+    InvalidateCurrentStrip();
     ShowSwatch(Color);
 }
 
@@ -507,9 +537,7 @@ void TForm2::Button7Click(QObject*) {
     Grad->Colors.reserve(Grad->Colors.size() + 1);
     Grad->Positions.insert(Grad->Positions.begin() + K, Position);
     Grad->Colors.insert(Grad->Colors.begin() + K, Color);
-    ListBox1->viewport()->update();
-    PaintBox1->update();
-    InvalidateMarkers();
+    MarkStopsForRepaint();
     ReapplySelection();
 }
 
@@ -518,9 +546,7 @@ void TForm2::Button8Click(QObject*) {
     if (SelectedStop <= 0 || SelectedStop >= StopCount(Grad) - 1) return;
     Grad->Positions.erase(Grad->Positions.begin() + SelectedStop);
     Grad->Colors.erase(Grad->Colors.begin() + SelectedStop);
-    ListBox1->viewport()->update();
-    PaintBox1->update();
-    InvalidateMarkers();
+    MarkStopsForRepaint();
     ReapplySelection();
 }
 

@@ -99,6 +99,9 @@ class TForm2 : public QDialog {
     void RepaintMarkersNow();
     void InvalidateMarkers();
     void RepaintAllNow();
+    QRect CurrentStripRect() const;
+    void InvalidateCurrentStrip();
+    void MarkStopsForRepaint();
 };
 
 extern TForm2* Form2;
