@@ -99,8 +99,15 @@ void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
     if (Right <= Left) return;
     const long double S = 1.0L / (Right - Left);
     TGradSweep Columns(Grad);
+    // One row of columns, stretched down over the strip's height in one plain copy.
+    QImage Row(Right - Left + 1, 1, QImage::Format_RGB32);
+    auto* Pixels = reinterpret_cast<QRgb*>(Row.scanLine(0));
     for (int X = Left; X <= Right; ++X)
-        Canvas.fillRect(X, Rect.top(), 1, Rect.height(), QColorOf(Columns.Color((X - Left) * S)));
+        Pixels[X - Left] = QColorOf(Columns.Color((X - Left) * S)).rgb();
+    Canvas.save();
+    Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Canvas.drawImage(QRect(Left, Rect.top(), Row.width(), Rect.height()), Row);
+    Canvas.restore();
 }
 
 TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
