@@ -102,9 +102,8 @@ void Bench(int Stops) {
 
     Open(Stops);
     QTest::mousePress(Strip, Qt::LeftButton, {}, QPoint(236, 5));
-    Report("drag step", Stops, TimeEach(Rounds, [&](int I) {
-               QTest::mouseMove(Strip, QPoint(236 + (I % 2), 5));
-           }));
+    Report("drag step", Stops,
+           TimeEach(Rounds, [&](int I) { QTest::mouseMove(Strip, QPoint(236 + (I % 2), 5)); }));
     QTest::mouseRelease(Strip, Qt::LeftButton, {}, QPoint(236, 5));
 
     Open(Stops);
@@ -113,34 +112,39 @@ void Bench(int Stops) {
     Report("add", Stops, TimeEach(Rounds, [&](int) { Form2->Button7->click(); }));
 
     Open(Stops);
-    Report("alt+right", Stops, TimeEach(Rounds, [&](int) {
-               QTest::keyClick(Form2, Qt::Key_Right, Qt::AltModifier);
-           }));
+    Report("alt+right", Stops,
+           TimeEach(Rounds, [&](int) { QTest::keyClick(Form2, Qt::Key_Right, Qt::AltModifier); }));
 
     // Input that came faster than the window could follow, delivered back to back as
     // one batch of the window system's events, then painted once.
     Open(Stops);
-    Report("100 queued clicks", Stops, TimeEach(3, [&](int Round) {
-               for (int I = 0; I < 100; ++I) {
-                   const QPoint At(20 + ((Round * 100 + I) * 37) % 420, 5);
-                   QTest::mousePress(Strip, Qt::LeftButton, {}, At);
-                   QTest::mouseRelease(Strip, Qt::LeftButton, {}, At);
-               }
-           }),
+    Report("100 queued clicks", Stops,
+           TimeEach(3,
+                    [&](int Round) {
+                        for (int I = 0; I < 100; ++I) {
+                            const QPoint At(20 + ((Round * 100 + I) * 37) % 420, 5);
+                            QTest::mousePress(Strip, Qt::LeftButton, {}, At);
+                            QTest::mouseRelease(Strip, Qt::LeftButton, {}, At);
+                        }
+                    }),
            100);
     Open(Stops);
     QTest::mousePress(Strip, Qt::LeftButton, {}, QPoint(100, 5));
     QTest::mouseRelease(Strip, Qt::LeftButton, {}, QPoint(100, 5));
-    Report("1000 queued adds", Stops, TimeEach(3, [&](int) {
-               for (int I = 0; I < 1000; ++I)
-                   QTest::mouseClick(Form2->Button7, Qt::LeftButton);
-           }),
+    Report("1000 queued adds", Stops,
+           TimeEach(3,
+                    [&](int) {
+                        for (int I = 0; I < 1000; ++I)
+                            QTest::mouseClick(Form2->Button7, Qt::LeftButton);
+                    }),
            100);
     Open(Stops);
-    Report("100 queued alt+right", Stops, TimeEach(3, [&](int) {
-               for (int I = 0; I < 100; ++I)
-                   QTest::keyClick(Form2, Qt::Key_Right, Qt::AltModifier);
-           }),
+    Report("100 queued alt+right", Stops,
+           TimeEach(3,
+                    [&](int) {
+                        for (int I = 0; I < 100; ++I)
+                            QTest::keyClick(Form2, Qt::Key_Right, Qt::AltModifier);
+                    }),
            100);
     Form2->hide();
 }

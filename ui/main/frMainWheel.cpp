@@ -50,7 +50,8 @@ class TWheelBatch : public QObject {
         auto* Wheel = static_cast<QWheelEvent*>(Event);
         if (!FOpen) {
             FOpen = true;
-            QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Flush(); }, Qt::QueuedConnection);
             return false;
         }
         const QPoint At = FBox->PointerPixel(Wheel->position());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTest>
 #include <QSpontaneKeyEvent>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -340,7 +340,9 @@ TEST_F(WheelTest, QueuedNotchesBecomeOneZoomWithTheResultOfEach) {
     };
     std::vector<TQueued> Burst;
     for (int I = 0; I < 300; ++I)
-        Burst.push_back({I % 7 == 3 ? -120 : I % 11 == 5 ? 60 : 120,
+        Burst.push_back({I % 7 == 3    ? -120
+                         : I % 11 == 5 ? 60
+                                       : 120,
                          {40 + (I % 3) * 150, 30 + (I % 5) * 80}});
     TTexts Expected = ViewTexts();
     TWheelNotches Notches;
@@ -434,7 +436,8 @@ TEST_F(WheelTest, DragPreviewsTheSharedPartOfThePicturesOwnView) {
     for (int X : {0, 100, W / 2 - 1}) {
         SCOPED_TRACE(X);
         const long double Plane = (X + 0.5L) * (4.0L / W);
-        EXPECT_EQ(ImageBitmap.pixel(X, 200), A.pixel(PixelOf(DefaultView, A.size(), Plane, 0).x(), 200));
+        EXPECT_EQ(ImageBitmap.pixel(X, 200),
+                  A.pixel(PixelOf(DefaultView, A.size(), Plane, 0).x(), 200));
     }
     EXPECT_EQ(ImageBitmap.pixel(W - 1, 200), White);
     Form1->PaintBox1->OnMouseUp(Qt::RightButton, {}, 110, 100);
@@ -456,7 +459,8 @@ TEST_F(WheelTest, BandPreviewsTheSharedPartOfThePicturesOwnView) {
     for (int X : {0, 200, W - 1}) {
         SCOPED_TRACE(X);
         const long double Plane =
-            StrToFloat(Zoomed[0]) + (X + 0.5L) * ((StrToFloat(Zoomed[1]) - StrToFloat(Zoomed[0])) / W);
+            StrToFloat(Zoomed[0]) +
+            (X + 0.5L) * ((StrToFloat(Zoomed[1]) - StrToFloat(Zoomed[0])) / W);
         const QPoint From = PixelOf(DefaultView, A.size(), Plane, 0);
         EXPECT_EQ(ImageBitmap.pixel(X, 100), From.x() < W ? A.pixel(From.x(), 100) : White);
     }
