@@ -40,13 +40,16 @@ bool Tame(long double Position) {
 // fewer than two stops) must raise none: they get the colour of a nearby stop, the
 // comparisons are the quiet ones, and nothing is divided unless the quotient is known
 // to lie in 0..1.
-TChannels Sample(const TGrad& grad, long double t) {
+// The search for t's segment starts at segment First (and sets it to the segment found);
+// that is the first one containing t whenever no segment before First does.
+TChannels Sample(const TGrad& grad, long double t, std::size_t& First) {
     const std::size_t n = std::min(grad.Positions.size(), grad.Colors.size());
     if (n == 0) return {0, 0, 0};
     if (n == 1 || std::isnan(t)) return ChannelsOf(grad.Colors[0]);
     const long double* P = grad.Positions.data();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    for (std::size_t i = First; i + 1 < n; ++i) {
         if (std::islessequal(P[i], t) && std::islessequal(t, P[i + 1])) {
+            First = i;
             if (!Tame(P[i]) || !Tame(P[i + 1]) || P[i + 1] == P[i])
                 return ChannelsOf(grad.Colors[i]);
             return Mix(grad.Colors[i], grad.Colors[i + 1], (t - P[i]) / (P[i + 1] - P[i]));
@@ -55,11 +58,36 @@ TChannels Sample(const TGrad& grad, long double t) {
     return ChannelsOf(std::isless(t, P[0]) ? grad.Colors[0] : grad.Colors[n - 1]);
 }
 
+TChannels Sample(const TGrad& grad, long double t) {
+    std::size_t First = 0;
+    return Sample(grad, t, First);
+}
+
+TColor CanvasColor(TChannels C) {
+    return C.Red | (C.Green << 8) | (C.Blue << 16);
+}
+
+// Ascending, with no position that is not a number.
+bool Ascending(const std::vector<long double>& Positions) {
+    for (std::size_t i = 0; i + 1 < Positions.size(); ++i)
+        if (!std::islessequal(Positions[i], Positions[i + 1])) return false;
+    return Positions.empty() || !std::isnan(Positions[0]);
+}
+
 } // namespace
 
 TColor GradColor(const TGrad& grad, long double t) {
-    const TChannels C = Sample(grad, t);
-    return C.Red | (C.Green << 8) | (C.Blue << 16);
+    return CanvasColor(Sample(grad, t));
+}
+
+// With ascending positions, a segment before the last one found holds no t at or beyond
+// the last t: it ends before that t (it cannot begin after it), so the search may go on
+// from the last segment found.
+TGradSweep::TGradSweep(const TGrad& grad) : FGrad(grad), FAscending(Ascending(grad.Positions)) {}
+
+TColor TGradSweep::Color(long double t) {
+    if (!FAscending) return GradColor(FGrad, t);
+    return CanvasColor(Sample(FGrad, t, FSegment));
 }
 
 std::uint32_t GradPixel(const TGrad& grad, long double t) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,21 @@ TColor GradColor(const TGrad& grad, long double t);
 // Samples the gradient at t as a pixel of the render buffer (blue in the low byte,
 // red in bits 16 to 23, fourth byte 0xFF).
 std::uint32_t GradPixel(const TGrad& grad, long double t);
+
+// Samples one gradient at t values that never decrease, as a strip's columns do: the
+// same colours as GradColor, but each sample goes on from the segment of the last one,
+// so a strip costs its columns plus its stops rather than their product. Positions that
+// do not ascend (or are not numbers) are sampled as GradColor does, from the first stop.
+class TGradSweep {
+  public:
+    explicit TGradSweep(const TGrad& grad);
+    TColor Color(long double t);
+
+  private:
+    const TGrad& FGrad;
+    bool FAscending;
+    std::size_t FSegment = 0;
+};
 
 // An independent copy, positions and colours bit for bit.
 TGrad CopyGrad(const TGrad& source);

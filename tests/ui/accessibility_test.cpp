@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -405,6 +406,56 @@ TEST_F(AccessibilityTest, ArrowKeysSelectStopsOnTheStripAndWithAltAnywhere) {
         // Keys never move a stop.
         EXPECT_EQ(EditorGradients[0].Positions, BuiltInGradients()[0].Positions);
     }
+    Form2->hide();
+}
+
+// Thousands of stops, most markers under others: the keys walk exactly the stops that a
+// click on their marker reaches, in order, passing over the covered ones.
+TEST_F(AccessibilityTest, ArrowKeysPassOverCoveredMarkersAmongThousandsOfStops) {
+    OpenEditor();
+    TGrad& Many = EditorGradients[0];
+    Many.Positions.clear();
+    Many.Colors.clear();
+    // 100 heaps of 30 stops, each heap within a pixel, the heaps 4 or 5 pixels apart.
+    for (int Heap = 0; Heap < 100; ++Heap)
+        for (int Stop = 0; Stop < 30; ++Stop) {
+            Many.Positions.push_back(Heap / 100.0L + Stop * 1E-5L);
+            Many.Colors.push_back(0x808080);
+        }
+    Many.Positions.push_back(1);
+    Many.Colors.push_back(0x808080);
+    Form2->ListBox1Click(nullptr);
+    const int Count = static_cast<int>(Many.Positions.size());
+    // The stop a key should select, by the definition: the first from From in Direction
+    // that a click on its marker selects; none keeps the selection.
+    auto Next = [&](int From, int Direction) {
+        for (int Stop = From; Stop >= 0 && Stop < Count; Stop += Direction)
+            if (Form2->StopAtX(Form2->StopToX(Many.Positions[static_cast<std::size_t>(Stop)])) ==
+                Stop)
+                return Stop;
+        return SelectedStop;
+    };
+    Form2->PaintBox2->setFocus(Qt::OtherFocusReason);
+    int Reached = 0;
+    for (int Step = 0; Step < 110; ++Step) {
+        SCOPED_TRACE(Step);
+        const int Expected = Next(std::max(SelectedStop + 1, 0), +1);
+        QTest::keyClick(Form2->PaintBox2, Qt::Key_Right);
+        ASSERT_EQ(SelectedStop, Expected);
+        Reached = std::max(Reached, SelectedStop);
+    }
+    EXPECT_EQ(Reached, Count - 1);
+    for (int Step = 0; Step < 30; ++Step) {
+        SCOPED_TRACE(Step);
+        const int Expected = Next(std::max(SelectedStop - 1, 0), -1);
+        QTest::keyClick(Form2->PaintBox2, Qt::Key_Left);
+        ASSERT_EQ(SelectedStop, Expected);
+    }
+    EXPECT_LT(SelectedStop, Count - 30 * 25);
+    QTest::keyClick(Form2->PaintBox2, Qt::Key_End);
+    EXPECT_EQ(SelectedStop, Count - 1);
+    QTest::keyClick(Form2->PaintBox2, Qt::Key_Home);
+    EXPECT_EQ(SelectedStop, 0);
     Form2->hide();
 }
 

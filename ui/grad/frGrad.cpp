@@ -11,11 +11,13 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/fpu.h"
 #include "platform/numbers.h"
 #include "ui/common/controlFactory.h"
+#include "ui/common/devicePixels.h"
 #include "ui/common/guarded.h"
 #include "ui/common/placement.h"
 #include "ui/widgets/colorDialog.h"
@@ -43,10 +45,18 @@ constexpr TColor clNavy = 0x800000;
 // paint to the next. A marker drawn at once (a hover colour, the press on a marker) lands
 // here and is shown by a repaint that only copies the picture, so it stays visible until
 // the strip's next full repaint, which clears the picture and runs PaintBox2Paint: that
-// draws every marker in its plain colour.
+// draws every marker in its plain colour. The picture has the screen's device pixels,
+// so that the triangles are drawn at its resolution, not enlarged from the layout's.
 QImage MarkerCanvas;
 bool MarkerRepaintDue = true;
 bool PaintingMarkers = false;
+// The marker PaintBox2Paint drew last: drawing it again changes no pixel.
+int LastMarkerX = 0;
+TColor LastMarkerFill = 0;
+bool LastMarkerDrawn = false;
+
+// Whether MarkStopsForRepaint's marks are on their way.
+bool RepaintPosted = false;
 
 // A left press on the swatch that its release may turn into a click.
 bool SwatchPressed = false;
@@ -88,8 +98,16 @@ void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
     const int Right = Rect.left() + Rect.width();
     if (Right <= Left) return;
     const long double S = 1.0L / (Right - Left);
+    TGradSweep Columns(Grad);
+    // One row of columns, stretched down over the strip's height in one plain copy.
+    QImage Row(Right - Left + 1, 1, QImage::Format_RGB32);
+    auto* Pixels = reinterpret_cast<QRgb*>(Row.scanLine(0));
     for (int X = Left; X <= Right; ++X)
-        Canvas.fillRect(X, Rect.top(), 1, Rect.height(), QColorOf(GradColor(Grad, (X - Left) * S)));
+        Pixels[X - Left] = QColorOf(Columns.Color((X - Left) * S)).rgb();
+    Canvas.save();
+    Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Canvas.drawImage(QRect(Left, Rect.top(), Row.width(), Rect.height()), Row);
+    Canvas.restore();
 }
 
 TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
@@ -100,6 +118,7 @@ TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     SelectedStop = -1;
     HoverStop = -1;
     StopDragging = false;
+    RepaintPosted = false;
     EditorGradients.clear();
     CreateControls();
     ConnectHandlers();
@@ -126,9 +145,8 @@ void TForm2::CreateControls() {
     Panel1 = Named(new TPanel(this), "Panel1", QRect(5, 130, 466, 41));
     PaintBox1 = Named(new TPaintBox(Panel1), "PaintBox1", Panel1->contentsRect());
     PaintBox2 = Named(new TPaintBox(this), "PaintBox2", QRect(1, 170, 474, 11));
-    MarkerCanvas = QImage(PaintBox2->size(), QImage::Format_ARGB32_Premultiplied);
-    MarkerCanvas.fill(Qt::transparent);
-    MarkerRepaintDue = true;
+    MarkerCanvas = QImage();
+    FitMarkerCanvas();
 
     Label1 = NewLabel(this, "Label1", QPoint(10, 195), "Position:");
     Edit1 = Named(new QLineEdit(this), "Edit1", QRect(55, 190, 76, 22));
@@ -177,13 +195,16 @@ void TForm2::ConnectHandlers() {
 
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
     PaintBox2->OnPaint = [this](QPainter& Canvas) {
+        FitMarkerCanvas();
         if (MarkerRepaintDue) {
             MarkerRepaintDue = false;
             MarkerCanvas.fill(Qt::transparent);
             PaintingMarkers = true;
+            LastMarkerDrawn = false;
             PaintBox2Paint(PaintBox2);
             PaintingMarkers = false;
         }
+        // The picture's pixel ratio maps it 1:1 onto the screen's pixels.
         Canvas.drawImage(0, 0, MarkerCanvas);
     };
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseDown, this, &TForm2::PaintBox2MouseDown);
@@ -242,8 +263,10 @@ TGrad* TForm2::CurrentGrad() const {
 }
 
 int TForm2::StopToX(long double Position) const {
-    // nearbyint rounds halves to the even neighbour.
-    return static_cast<int>(std::nearbyint(Position * PaintBox1->width())) + 4;
+    // rint rounds halves to the even neighbour, as nearbyint does, without saving and
+    // restoring the whole FPU state: with thousands of stops every paint and hit test
+    // rounds thousands of positions. The inexact flag it may raise is no fault.
+    return static_cast<int>(std::rint(Position * PaintBox1->width())) + 4;
 }
 
 int TForm2::StopAtX(int X) const {
@@ -255,20 +278,41 @@ int TForm2::StopAtX(int X) const {
     return -1;
 }
 
-// The triangle (X, 0), (X + 4, H - 1), (X - 4, H - 1), row by row: each row's outline
-// pixels lie on the two slanted edges, the bottom row is all outline, so the base spans
-// the 9 columns X - 4 to X + 4 and the apex is the single pixel (X, 0).
+void TForm2::FitMarkerCanvas() {
+    const qreal Ratio = PaintBox2->devicePixelRatioF();
+    const QSize Pixels = ToDevicePixels(PaintBox2->size(), Ratio);
+    if (MarkerCanvas.size() == Pixels && MarkerCanvas.devicePixelRatio() == Ratio) return;
+    MarkerCanvas = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
+    MarkerCanvas.setDevicePixelRatio(Ratio);
+    MarkerCanvas.fill(Qt::transparent);
+    MarkerRepaintDue = true;
+}
+
+// The triangle (X, 0), (X + 4, H - 1), (X - 4, H - 1) on the picture's pixels, row by
+// row: each row's outline lies on the two slanted edges, the bottom is all outline. At a
+// ratio of 1 the base spans the 9 columns X - 4 to X + 4 and the apex is the single
+// pixel (X, 0); at a ratio r the marker covers the same area, r pixels to each of its
+// columns and rows, with outlines of Round(r) pixels.
 void TForm2::DrawStopMarker(int X, TColor Fill) {
-    {
-        QPainter Canvas(&MarkerCanvas);
-        const int H = PaintBox2->height();
-        for (int Row = 0; Row < H; ++Row) {
-            // The half width rounded to the nearest column (halves up), 0 at the apex
-            // and 4 at the base.
-            const int Half = H > 1 ? (8 * Row + (H - 1)) / (2 * (H - 1)) : 4;
-            Canvas.fillRect(X - Half, Row, 2 * Half + 1, 1, Qt::black);
-            if (Row < H - 1 && Half > 0)
-                Canvas.fillRect(X - Half + 1, Row, 2 * Half - 1, 1, QColorOf(Fill));
+    const double R = MarkerCanvas.devicePixelRatio();
+    const int Rows = MarkerCanvas.height();
+    const int Line = std::max(1, static_cast<int>(std::lround(R)));
+    // The marker's axis: the middle of column X.
+    const double Axis = (X + 0.5) * R;
+    const QRgb Outline = qRgb(0, 0, 0);
+    const QRgb Inside = QColorOf(Fill).rgb();
+    for (int Row = 0; Row < Rows; ++Row) {
+        // The row's width in layout pixels, 1 at the apex and 9 at the base; its edges
+        // rounded to the nearest column boundary (they never fall on a half).
+        const double Width = Rows > 1 ? 1 + 8.0 * Row / (Rows - 1) : 9;
+        const int Left = static_cast<int>(std::floor(Axis - Width * R / 2 + 0.5));
+        const int Right = static_cast<int>(std::floor(Axis + Width * R / 2 + 0.5));
+        const bool Base = Row >= Rows - Line;
+        auto* Pixels = reinterpret_cast<QRgb*>(MarkerCanvas.scanLine(Row));
+        for (int Column = std::max(Left, 0); Column < std::min(Right, MarkerCanvas.width());
+             ++Column) {
+            const bool Edge = Base || Column < Left + Line || Column >= Right - Line;
+            Pixels[Column] = Edge ? Outline : Inside;
         }
     }
     if (!PaintingMarkers) PaintBox2->repaint();
@@ -284,8 +328,38 @@ void TForm2::InvalidateMarkers() {
     PaintBox2->update();
 }
 
+// Only the current gradient's strip can have changed.
+QRect TForm2::CurrentStripRect() const {
+    QListWidgetItem* Item = ListBox1->currentItem();
+    return Item ? ListBox1->visualItemRect(Item) : ListBox1->viewport()->rect();
+}
+
+void TForm2::InvalidateCurrentStrip() {
+    ListBox1->viewport()->update(CurrentStripRect());
+}
+
+// The strips and markers are marked once the input queued behind this event has been
+// handled: a button repaints itself at once when pressed, and with it everything marked
+// so far, so marks made at each of a thousand queued clicks would paint a thousand times.
+// The marker picture is due at once, so that whatever paints the strip meanwhile draws
+// the stops as they are.
+void TForm2::MarkStopsForRepaint() {
+    MarkerRepaintDue = true;
+    if (RepaintPosted) return;
+    RepaintPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            RepaintPosted = false;
+            InvalidateCurrentStrip();
+            PaintBox1->update();
+            InvalidateMarkers();
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm2::RepaintAllNow() {
-    ListBox1->viewport()->repaint();
+    ListBox1->viewport()->repaint(CurrentStripRect());
     PaintBox1->repaint();
     RepaintMarkersNow();
 }
@@ -301,9 +375,18 @@ void TForm2::PaintBox1Paint(QObject*, QPainter& Canvas) {
 
 void TForm2::PaintBox2Paint(QObject*) {
     const TGrad* Grad = CurrentGrad();
-    for (int I = 0; I < StopCount(Grad); ++I)
-        DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(I)]),
-                       I == SelectedStop ? clBlack : clWhite);
+    for (int I = 0; I < StopCount(Grad); ++I) {
+        const int X = StopToX(Grad->Positions[static_cast<std::size_t>(I)]);
+        const TColor Fill = I == SelectedStop ? clBlack : clWhite;
+        // Thousands of stops share the strip's few hundred columns: a marker that the
+        // last one drawn already shows is not drawn again.
+        if (PaintingMarkers && LastMarkerDrawn && X == LastMarkerX && Fill == LastMarkerFill)
+            continue;
+        DrawStopMarker(X, Fill);
+        LastMarkerX = X;
+        LastMarkerFill = Fill;
+        LastMarkerDrawn = PaintingMarkers;
+    }
 }
 
 void TForm2::ListBox1Click(QObject*) {
@@ -396,7 +479,7 @@ void TForm2::PaintBox2MouseMove(QObject*, Qt::KeyboardModifiers, int X, int) {
 }
 
 void TForm2::PaintBox2MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    if (StopDragging) ListBox1->viewport()->update();
+    if (StopDragging) InvalidateCurrentStrip();
     StopDragging = false;
 }
 
@@ -424,7 +507,7 @@ void TForm2::Label4Click(QObject*) {
     TColor& Color = CurrentGrad()->Colors[S];
     Color = TColorOf(ColorDialog1->Color);
     PaintBox1->repaint();
-    ListBox1->viewport()->update();
+    InvalidateCurrentStrip();
     ShowSwatch(Color);
 }
 
@@ -461,9 +544,7 @@ void TForm2::Button7Click(QObject*) {
     Grad->Colors.reserve(Grad->Colors.size() + 1);
     Grad->Positions.insert(Grad->Positions.begin() + K, Position);
     Grad->Colors.insert(Grad->Colors.begin() + K, Color);
-    ListBox1->viewport()->update();
-    PaintBox1->update();
-    InvalidateMarkers();
+    MarkStopsForRepaint();
     ReapplySelection();
 }
 
@@ -472,9 +553,7 @@ void TForm2::Button8Click(QObject*) {
     if (SelectedStop <= 0 || SelectedStop >= StopCount(Grad) - 1) return;
     Grad->Positions.erase(Grad->Positions.begin() + SelectedStop);
     Grad->Colors.erase(Grad->Colors.begin() + SelectedStop);
-    ListBox1->viewport()->update();
-    PaintBox1->update();
-    InvalidateMarkers();
+    MarkStopsForRepaint();
     ReapplySelection();
 }
 

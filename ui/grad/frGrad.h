@@ -94,9 +94,14 @@ class TForm2 : public QDialog {
     // stop and show it as a press on its marker would.
     void ReapplySelection();
     void ShowSwatch(TColor Color);
+    // Sizes the marker strip's picture to the strip's device pixels.
+    void FitMarkerCanvas();
     void RepaintMarkersNow();
     void InvalidateMarkers();
     void RepaintAllNow();
+    QRect CurrentStripRect() const;
+    void InvalidateCurrentStrip();
+    void MarkStopsForRepaint();
 };
 
 extern TForm2* Form2;

@@ -9,6 +9,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/common/guarded.h"
 #include "ui/widgets/accessibleControls.h"
@@ -16,6 +17,37 @@
 #include "ui/widgets/showStartOnLeave.h"
 
 namespace {
+
+// For each column of the strip, the first stop whose marker catches a click there, as
+// StopAtX finds it (within 3 columns of the marker's centre). Markers spread over more
+// columns than a strip could have are left to StopAtX.
+class TFirstHits {
+  public:
+    explicit TFirstHits(const std::vector<int>& Xs) {
+        if (Xs.empty()) return;
+        const auto [Low, High] = std::minmax_element(Xs.begin(), Xs.end());
+        if (static_cast<long long>(*High) - *Low > MaxColumns) {
+            FUnbounded = true;
+            return;
+        }
+        FFirstColumn = *Low - 3;
+        FFirst.assign(static_cast<std::size_t>(*High - *Low + 7), -1);
+        for (std::size_t I = 0; I < Xs.size(); ++I)
+            for (int X = Xs[I] - 3; X <= Xs[I] + 3; ++X) {
+                int& First = FFirst[static_cast<std::size_t>(X - FFirstColumn)];
+                if (First < 0) First = static_cast<int>(I);
+            }
+    }
+    bool Unbounded() const { return FUnbounded; }
+    // The stop a click at X, a marker's centre, selects.
+    int At(int X) const { return FFirst[static_cast<std::size_t>(X - FFirstColumn)]; }
+
+  private:
+    static constexpr long long MaxColumns = 1 << 16;
+    bool FUnbounded = false;
+    int FFirstColumn = 0;
+    std::vector<int> FFirst;
+};
 
 // The marker strip by keyboard: Left and Right select the previous and the next stop,
 // Home and End the first and the last, each as a click on its marker does. A marker that
@@ -71,12 +103,23 @@ class TStopKeys : public QObject {
         return FForm->StopToX(Current()->Positions[static_cast<std::size_t>(Stop)]);
     }
 
-    // Selects Stop, or the first stop from it in Direction that a click can reach.
+    // Selects Stop, or the first stop from it in Direction that a click can reach. With
+    // thousands of stops most markers lie under others: the stops that a click at each
+    // column would hit are found once, in one pass over the stops.
     void Select(int Stop, int Direction) {
-        while (Stop >= 0 && Stop < StopCount() && FForm->StopAtX(MarkerX(Stop)) != Stop)
+        const int Count = StopCount();
+        std::vector<int> Xs(static_cast<std::size_t>(Count));
+        for (int I = 0; I < Count; ++I)
+            Xs[static_cast<std::size_t>(I)] = MarkerX(I);
+        const TFirstHits Hits(Xs);
+        auto Reachable = [&](int Candidate) {
+            const int X = Xs[static_cast<std::size_t>(Candidate)];
+            return (Hits.Unbounded() ? FForm->StopAtX(X) : Hits.At(X)) == Candidate;
+        };
+        while (Stop >= 0 && Stop < Count && !Reachable(Stop))
             Stop += Direction;
-        if (Stop < 0 || Stop >= StopCount()) return;
-        const int X = MarkerX(Stop);
+        if (Stop < 0 || Stop >= Count) return;
+        const int X = Xs[static_cast<std::size_t>(Stop)];
         TPaintBox* Strip = FForm->PaintBox2;
         Guarded(FForm, [&] {
             FForm->PaintBox2MouseDown(Strip, Qt::LeftButton, Qt::NoModifier, X, 0);

@@ -202,6 +202,16 @@ void TForm1::showEvent(QShowEvent* Event) {
     if (!Event->spontaneous()) Guarded(this, [&] { FormShow(this); });
 }
 
+TView TForm1::ShownView(const TView& Boxes) const {
+    if (ImageBitmap.isNull() || ImageBitmap.cacheKey() != FShownPicture) return Boxes;
+    return FShownView;
+}
+
+void TForm1::NoteShownView(const TView& View) {
+    FShownPicture = ImageBitmap.cacheKey();
+    FShownView = View;
+}
+
 bool TForm1::Rendering() const {
     return FRender.Running();
 }
@@ -254,6 +264,7 @@ void TForm1::SpeedButton1Click(QObject*) {
                                                    View.X.Max, View.Y.Min, View.Y.Max, X0, Y0);
         NoteRenderStart();
         FRender.Start(std::move(Worker), [this](TThread* Sender) { Term(Sender); });
+        FRenderView = View;
     } catch (...) {
         // Nothing stays half-started: a worker that could not run is gone already.
         SpeedButton1->setEnabled(true);
@@ -275,6 +286,7 @@ void TForm1::Term(TThread*) {
     if (FRender.StartQueued()) return;
     // A picture that cannot be allocated throws here and leaves the old one shown.
     ImageBitmap = PictureOfBuffer(PixelBuffer, BitmapInfo);
+    NoteShownView(FRenderView);
     PaintBox1->update();
     NoteRenderEnd(BitmapInfo.biWidth, BitmapInfo.biHeight);
 }

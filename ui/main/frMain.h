@@ -66,6 +66,15 @@ class TForm1 : public QWidget {
     // Wheel zoom at the pointer and the history of rendered views.
     void PaintBox1MouseWheel(QObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, int X,
                              int Y);
+    // Wheel rotations in the order they came, each at its pointer position: every whole
+    // notch is one zoom step, all of them computed before the picture, the boxes and
+    // the render follow once.
+    struct TWheelStep {
+        int Delta;
+        int X;
+        int Y;
+    };
+    void WheelSteps(const std::vector<TWheelStep>& Steps);
     void ViewBack(QObject* Sender);
     void ViewForward(QObject* Sender);
     const TViewHistory& History() const { return FHistory; }
@@ -160,6 +169,17 @@ class TForm1 : public QWidget {
     // stopped and the Start operation runs once its end handler has.
     void RenderView();
     void RecordView();
+    // The view that ImageBitmap shows: the one it was rendered (or previewed) for while
+    // it is that very picture; a picture put there otherwise is taken for the boxes'.
+    TView ShownView(const TView& Boxes) const;
+    void NoteShownView(const TView& View);
+    // A stand-in for the picture of the view To while it renders, made from Picture,
+    // which shows the view From (frMainWheel.cpp): each pixel takes the pixel of
+    // Picture nearest to the same plane point, without smoothing; where From does not
+    // reach, or the views cannot be related (an empty or endless extent), it is white.
+    // Only the part both views share shows the old picture, so a picture of another
+    // place is never passed off as this one.
+    static QImage PreviewOfView(const QImage& Picture, const TView& From, const TView& To);
     // Stops a running render and waits for its end, without showing its picture.
     void AbandonRender();
 
@@ -167,6 +187,10 @@ class TForm1 : public QWidget {
     TViewHistory FHistory;
     TWheelNotches FWheel;
     TRenderSession FRender;
+    // The view of the render that runs, and the picture that ShownView knows.
+    TView FRenderView{};
+    TView FShownView{};
+    qint64 FShownPicture = 0;
 };
 
 extern TForm1* Form1;

@@ -33,6 +33,12 @@ QPoint AnchorPoint;
 QPoint CurrentPoint;
 // Whether the next paint outlines AnchorPoint..CurrentPoint as the rubber band.
 bool BandShown = false;
+// Whether the drag's picture is yet to be checked against the view it stands for.
+bool DragPictureDue = false;
+
+bool SameView(const TView& A, const TView& B) {
+    return A.X.Min == B.X.Min && A.X.Max == B.X.Max && A.Y.Min == B.Y.Min && A.Y.Max == B.Y.Max;
+}
 
 
 // The keyboard as it is now, not as it was at the click: a Shift held at this moment
@@ -192,6 +198,7 @@ void TForm1::PaintBox1MouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardMo
     DragMode = Button == Qt::RightButton;
     AnchorPoint = QPoint(X - DragOffset.x(), Y - DragOffset.y());
     CurrentPoint = AnchorPoint;
+    DragPictureDue = true;
 }
 
 void TForm1::PaintBox1MouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, int Y) {
@@ -201,6 +208,13 @@ void TForm1::PaintBox1MouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, in
         const std::int32_t Dx = X - CurrentPoint.x();
         const std::int32_t Dy = Y - CurrentPoint.y();
         const TView NewView = DragView(View, ImageBitmap.width(), ImageBitmap.height(), Dx, Dy);
+        // A picture of another view than the boxes' (they were typed over, or its
+        // render was stopped before a newer one began) is first mapped onto theirs.
+        if (DragPictureDue && !SameView(ShownView(View), View)) {
+            ImageBitmap = PreviewOfView(ImageBitmap, ShownView(View), View);
+            NoteShownView(View);
+        }
+        DragPictureDue = false;
         DragOffset = QPoint(X - AnchorPoint.x(), Y - AnchorPoint.y());
         WriteView(ViewBoxes(), NewView);
         CurrentPoint = QPoint(X, Y);
@@ -237,16 +251,25 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         const TView NewView =
             ZoomOut ? ZoomOutView(View, W, H, L, T, R, B) : ZoomInView(View, W, H, L, T, R, B);
         // The old picture, stretched to the new view, stands in until the render ends.
-        QImage PreviewBitmap = NewPicture(W, H);
-        PreviewBitmap.fill(Qt::white);
-        const QRect Band(L, T, R - L, B - T);
-        if (ZoomOut)
-            StretchCopy(PreviewBitmap, Band, ImageBitmap, ImageBitmap.rect());
-        else
-            StretchCopy(PreviewBitmap, PreviewBitmap.rect(), ImageBitmap, Band);
+        // A picture of another view is mapped from its own view, not stretched as if it
+        // showed the boxes' one.
+        const TView Shown = ShownView(View);
+        QImage PreviewBitmap;
+        if (SameView(Shown, View)) {
+            PreviewBitmap = NewPicture(W, H);
+            PreviewBitmap.fill(Qt::white);
+            const QRect Band(L, T, R - L, B - T);
+            if (ZoomOut)
+                StretchCopy(PreviewBitmap, Band, ImageBitmap, ImageBitmap.rect());
+            else
+                StretchCopy(PreviewBitmap, PreviewBitmap.rect(), ImageBitmap, Band);
+        } else {
+            PreviewBitmap = PreviewOfView(ImageBitmap, Shown, NewView);
+        }
         DragOffset = QPoint(0, 0);
         WriteView(ViewBoxes(), NewView);
         ImageBitmap = PreviewBitmap;
+        NoteShownView(NewView);
         PaintBox1->update();
     }
     SpeedButton1Click(nullptr);

@@ -1,12 +1,18 @@
 #include "ui/main/frMain.h"
 
-#include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
 
 #include "engine/render/frBuilder.h"
+#include "platform/numbers.h"
 #include "ui/common/guarded.h"
 #include "ui/common/picture.h"
 #include "ui/main/viewBoxes.h"
@@ -15,50 +21,159 @@
 
 namespace {
 
-// The picture magnified by Scale about the pixel (X, Y), without smoothing; what it no
-// longer covers is white.
-QImage ScaledAbout(const QImage& Picture, int X, int Y, qreal Scale) {
-    QImage Preview = NewPicture(Picture.width(), Picture.height());
-    Preview.fill(Qt::white);
-    QPainter Canvas(&Preview);
-    Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Canvas.translate(X, Y);
-    Canvas.scale(Scale, Scale);
-    Canvas.translate(-X, -Y);
-    Canvas.drawImage(0, 0, Picture);
-    return Preview;
+// The view as the boxes hold it once written and read back: each step of a run of
+// notches starts from the texts that the step before it would have left.
+TView AsWritten(const TView& View) {
+    auto Bound = [](long double Value) { return StrToFloat(FormatCoordinate(Value)); };
+    const long double XMin = Bound(View.X.Min);
+    const long double XMax = Bound(View.X.Max);
+    const long double YMin = Bound(View.Y.Min);
+    return {{XMin, XMax}, {YMin, Bound(View.Y.Max)}};
 }
+
+// Wheel events that queue up faster than the window follows them (a fling gives
+// thousands) become one zoom: the first of a burst is handled as it comes, the rest
+// are collected until the event loop has delivered everything queued behind it, and
+// then handled together, in one pass of the arithmetic with one preview, one repaint
+// and one restart of the render.
+class TWheelBatch : public QObject {
+  public:
+    TWheelBatch(TPaintBox* Box, std::function<void(const std::vector<TForm1::TWheelStep>&)> Handle)
+        : QObject(Box), FBox(Box), FHandle(std::move(Handle)) {
+        Box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        // Only the window system's events queue up; one sent by the program is its own.
+        if (Watched != FBox || Event->type() != QEvent::Wheel || !Event->spontaneous())
+            return false;
+        auto* Wheel = static_cast<QWheelEvent*>(Event);
+        if (!FOpen) {
+            FOpen = true;
+            QMetaObject::invokeMethod(
+                this, [this] { Flush(); }, Qt::QueuedConnection);
+            return false;
+        }
+        const QPoint At = FBox->PointerPixel(Wheel->position());
+        FSteps.push_back({Wheel->angleDelta().y(), At.x(), At.y()});
+        Wheel->accept();
+        return true;
+    }
+
+  private:
+    void Flush() {
+        FOpen = false;
+        std::vector<TForm1::TWheelStep> Steps;
+        Steps.swap(FSteps);
+        if (!Steps.empty()) FHandle(Steps);
+    }
+
+    TPaintBox* FBox;
+    std::function<void(const std::vector<TForm1::TWheelStep>&)> FHandle;
+    bool FOpen = false;
+    std::vector<TForm1::TWheelStep> FSteps;
+};
 
 } // namespace
 
 void TForm1::SetupWheel() {
     ConnectGuarded(PaintBox1, &TPaintBox::OnMouseWheel, this, &TForm1::PaintBox1MouseWheel);
+    new TWheelBatch(PaintBox1, [this](const std::vector<TWheelStep>& Steps) {
+        Guarded(this, [&] { WheelSteps(Steps); });
+    });
 }
 
 // Each notch zooms by ZoomFactor about the plane point under the pointer, which stays
 // where it is: forward zooms in, backward out.
 void TForm1::PaintBox1MouseWheel(QObject*, Qt::KeyboardModifiers, int WheelDelta, int X, int Y) {
+    WheelSteps({{WheelDelta, X, Y}});
+}
+
+void TForm1::WheelSteps(const std::vector<TWheelStep>& Steps) {
     // A button gesture owns the boxes and the picture until its release.
     if (IsGestureArmed()) return;
-    const int Notches = FWheel.Add(WheelDelta);
-    const bool ZoomIn = Notches > 0;
-    for (int Notch = 0; Notch < std::abs(Notches); ++Notch) {
-        const std::int32_t W = ImageBitmap.width();
-        const std::int32_t H = ImageBitmap.height();
-        // Before the first picture there is nothing under the pointer to zoom about.
-        if (W == 0 || H == 0) return;
-        const TView NewView = WheelView(ReadView(ViewBoxes()), W, H, X, Y, ZoomIn);
-        const qreal Scale =
-            ZoomIn ? static_cast<qreal>(ZoomFactor) : 1 / static_cast<qreal>(ZoomFactor);
-        QImage Preview = ScaledAbout(ImageBitmap, X, Y, Scale);
-        WriteView(ViewBoxes(), NewView);
+    std::vector<int> Notches;
+    bool Any = false;
+    for (const TWheelStep& Step : Steps) {
+        Notches.push_back(FWheel.Add(Step.Delta));
+        Any = Any || Notches.back() != 0;
+    }
+    const std::int32_t W = ImageBitmap.width();
+    const std::int32_t H = ImageBitmap.height();
+    // Before the first picture there is nothing under the pointer to zoom about.
+    if (!Any || W == 0 || H == 0) return;
+    const TView Boxes = ReadView(ViewBoxes());
+    // The steps up to a fault are taken, as they would be one by one; the fault is
+    // reported after them.
+    TView View = Boxes;
+    int Taken = 0;
+    std::exception_ptr Fault;
+    try {
+        for (std::size_t I = 0; I < Steps.size(); ++I)
+            for (int Notch = 0; Notch < std::abs(Notches[I]); ++Notch) {
+                View = AsWritten(WheelView(View, W, H, Steps[I].X, Steps[I].Y, Notches[I] > 0));
+                ++Taken;
+            }
+    } catch (...) {
+        Fault = std::current_exception();
+    }
+    if (Taken > 0) {
+        // The picture on screen, mapped from its own view, stands in for the new one.
+        QImage Preview = PreviewOfView(ImageBitmap, ShownView(Boxes), View);
+        WriteView(ViewBoxes(), View);
         ImageBitmap = Preview;
+        NoteShownView(View);
         PaintBox1->repaint();
         RenderView();
     }
+    if (Fault) std::rethrow_exception(Fault);
 }
 
 void TForm1::RenderView() {
     // Stopped, not queued: however many views follow, only the last is rendered.
     FRender.Restart([this] { SpeedButton1Click(nullptr); });
+}
+
+namespace {
+
+// For each of the Size pixels along an axis of To, the pixel of From's picture (of the
+// same length) under its centre, or -1 where From does not reach.
+std::vector<int> SourcePixels(TAxis From, TAxis To, int Size) {
+    std::vector<int> Source(static_cast<std::size_t>(Size), -1);
+    const long double FromPixel = (From.Max - From.Min) / Size;
+    const long double ToPixel = (To.Max - To.Min) / Size;
+    if (!std::isnormal(FromPixel) || !std::isfinite(ToPixel)) return Source;
+    for (int P = 0; P < Size; ++P) {
+        const long double Plane = To.Min + (P + 0.5L) * ToPixel;
+        const long double U = std::floor((Plane - From.Min) / FromPixel);
+        if (U >= 0 && U < Size) Source[static_cast<std::size_t>(P)] = static_cast<int>(U);
+    }
+    return Source;
+}
+
+} // namespace
+
+QImage TForm1::PreviewOfView(const QImage& Picture, const TView& From, const TView& To) {
+    const int W = Picture.width(), H = Picture.height();
+    QImage Preview = NewPicture(W, H);
+    Preview.fill(Qt::white);
+    // Views far apart overflow here; that is no fault of the user's, and the flags must
+    // not reach the arithmetic that reports faults.
+    std::fenv_t Kept;
+    std::feholdexcept(&Kept);
+    const std::vector<int> Columns = SourcePixels(From.X, To.X, W);
+    const std::vector<int> Rows = SourcePixels(From.Y, To.Y, H);
+    std::fesetenv(&Kept);
+    const QImage Source = Picture.convertToFormat(QImage::Format_RGB32);
+    for (int Y = 0; Y < H; ++Y) {
+        const int Row = Rows[static_cast<std::size_t>(Y)];
+        if (Row < 0) continue;
+        const auto* From32 = reinterpret_cast<const QRgb*>(Source.constScanLine(Row));
+        auto* To32 = reinterpret_cast<QRgb*>(Preview.scanLine(Y));
+        for (int X = 0; X < W; ++X) {
+            const int Column = Columns[static_cast<std::size_t>(X)];
+            if (Column >= 0) To32[X] = From32[Column];
+        }
+    }
+    return Preview;
 }

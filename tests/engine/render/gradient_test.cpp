@@ -194,3 +194,39 @@ TEST(Gradient, ZeroWidthSegmentGivesOneOfItsStops) {
 }
 
 } // namespace
+
+// A strip's sweep gives each column the colour GradColor gives it, whatever the stops:
+// thousands of them, equal neighbours, positions that fall or are not numbers, t
+// values before, inside and after the axis, repeated, or not a number.
+TEST(Gradient, SweepGivesTheColoursOfGradColor) {
+    const long double NaN = std::numeric_limits<long double>::quiet_NaN();
+    TGrad Many;
+    for (int I = 0; I <= 3000; ++I) {
+        Many.Positions.push_back(static_cast<long double>(I) / 3000);
+        Many.Colors.push_back(static_cast<TColor>(I * 2654435761u) & 0xFFFFFF);
+    }
+    const struct {
+        const char* Name;
+        TGrad Grad;
+    } Cases[] = {
+        {"built-in 0", BuiltIn0},
+        {"built-in 1", BuiltIn1},
+        {"3001 stops", Many},
+        {"equal neighbours", {{0, 0.25L, 0.25L, 0.25L, 1}, {0x10, 0x20, 0x30, 0x40, 0x50}}},
+        {"falling positions", {{0, 0.75L, 0.25L, 1}, {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF}}},
+        {"a position not a number", {{0, NaN, 1}, {0x0000FF, 0x00FF00, 0xFF0000}}},
+        {"one stop", {{0.5L}, {0x123456}}},
+        {"no stop", {{}, {}}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TGradSweep Sweep(Case.Grad);
+        const long double Ts[] = {-0.5L, 0, 0, 0.1L, 0.25L, 0.25L, NaN, 0.3L};
+        for (long double T : Ts)
+            EXPECT_EQ(Sweep.Color(T), GradColor(Case.Grad, T)) << static_cast<double>(T);
+        for (int X = 0; X <= 1000; ++X) {
+            const long double T = 0.3L + X * (0.8L / 1000);
+            ASSERT_EQ(Sweep.Color(T), GradColor(Case.Grad, T)) << X;
+        }
+    }
+}

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/render/gradient.h"
@@ -92,6 +94,56 @@ TEST_F(EditorLookTest, ListStripsAreDrawnWholeUpToTheirLastColumn) {
     QListWidget* List = Form2->ListBox1;
     for (int Index = 0; Index < List->count(); ++Index)
         ExpectWholeStrip(List, Index, EditorGradients[static_cast<std::size_t>(Index)], 7);
+    Form2->hide();
+}
+
+// The strip as its definition draws it: every stop's triangle in ascending order, each
+// row black from X - Half to X + Half and filled inside, the bottom row all black.
+QImage LiteralMarkerStrip(const TGrad& Grad, int Selected) {
+    QImage Strip(Form2->PaintBox2->size(), QImage::Format_ARGB32_Premultiplied);
+    Strip.fill(Qt::transparent);
+    QPainter Canvas(&Strip);
+    const int H = Strip.height();
+    for (std::size_t I = 0; I < Grad.Positions.size(); ++I) {
+        const int X = Form2->StopToX(Grad.Positions[I]);
+        const QColor Fill = static_cast<int>(I) == Selected ? Qt::black : Qt::white;
+        for (int Row = 0; Row < H; ++Row) {
+            const int Half = static_cast<int>(std::floor(4.0 * Row / (H - 1) + 0.5));
+            Canvas.fillRect(X - Half, Row, 2 * Half + 1, 1, Qt::black);
+            if (Row < H - 1 && Half > 0) Canvas.fillRect(X - Half + 1, Row, 2 * Half - 1, 1, Fill);
+        }
+    }
+    return Strip;
+}
+
+// Thousands of stops on a strip a few hundred pixels wide: the markers lie on top of
+// each other, the later over the earlier, exactly as drawing every one of them in turn
+// leaves them, the selected one among them.
+TEST_F(EditorLookTest, StackedMarkersShowAsEveryMarkerDrawnInTurn) {
+    TGrad Many;
+    for (int I = 0; I <= 3000; ++I) {
+        // Uneven steps: runs of markers on one column, and single ones between them.
+        const long double T = static_cast<long double>(I) / 3000;
+        Many.Positions.push_back(I == 3000 ? 1.0L : T * T);
+        Many.Colors.push_back(0x808080);
+    }
+    std::vector<TGrad> Grads = {Many};
+    ShowEditor(std::move(Grads));
+    for (int Selected : {-1, 0, 1500, 2999}) {
+        SCOPED_TRACE(Selected);
+        SelectedStop = Selected;
+        Form2->PaintBox2->update();
+        Form2->ListBox1Click(nullptr);
+        SelectedStop = Selected;
+        QImage Shown(Form2->PaintBox2->size(), QImage::Format_ARGB32_Premultiplied);
+        Shown.fill(Qt::transparent);
+        Form2->PaintBox2->render(&Shown, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QImage Literal = LiteralMarkerStrip(Many, Selected);
+        for (int Y = 0; Y < Shown.height(); ++Y)
+            for (int X = 0; X < Shown.width(); ++X)
+                ASSERT_EQ(Shown.pixel(X, Y), Literal.pixel(X, Y)) << X << ", " << Y;
+    }
+    SelectedStop = -1;
     Form2->hide();
 }
 

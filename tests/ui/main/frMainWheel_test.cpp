@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "tests/support/slowRender.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
+#include "ui/main/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {
@@ -299,6 +303,169 @@ TEST_F(WheelTest, WheelEventsOverThePaintBoxZoom) {
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(Form1->PaintBox1, &Event);
     EXPECT_EQ(ViewTexts(), TranscribedNotch(DefaultView, 486, 435, 150, 100, true));
+    ASSERT_TRUE(WaitForQuiet());
+    EXPECT_EQ(Errors(), "");
+}
+
+// Paint events that reach a widget.
+class TPaintCount : public QObject {
+  public:
+    explicit TPaintCount(QWidget* Widget) { Widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++Count;
+        return false;
+    }
+    int Count = 0;
+};
+
+// A wheel event from the window system, as a burst of queued ones delivers it: back to
+// back, before the event loop gets to anything else.
+void SystemWheel(int Delta, QPoint At) {
+    QWheelEvent Event(QPointF(At), QPointF(Form1->PaintBox1->mapToGlobal(At)), QPoint(),
+                      QPoint(0, Delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&Event);
+    QCoreApplication::instance()->notify(Form1->PaintBox1, &Event);
+}
+
+// Notches queued together are taken in one go: the boxes end exactly where the notches
+// one by one would have taken them, in their order and each at its own place, and the
+// picture is previewed once for the first and once for all the rest, not once a notch.
+TEST_F(WheelTest, QueuedNotchesBecomeOneZoomWithTheResultOfEach) {
+    ShowMainWindowAndWait();
+    StartSlowRender();
+    const QSize Picture = ImageBitmap.size();
+    struct TQueued {
+        int Delta;
+        QPoint At;
+    };
+    std::vector<TQueued> Burst;
+    for (int I = 0; I < 300; ++I)
+        Burst.push_back({I % 7 == 3    ? -120
+                         : I % 11 == 5 ? 60
+                                       : 120,
+                         {40 + (I % 3) * 150, 30 + (I % 5) * 80}});
+    TTexts Expected = ViewTexts();
+    TWheelNotches Notches;
+    for (const TQueued& Wheel : Burst) {
+        const int N = Notches.Add(Wheel.Delta);
+        for (int K = 0; K < std::abs(N); ++K)
+            Expected = TranscribedNotch(Expected, Picture.width(), Picture.height(), Wheel.At.x(),
+                                        Wheel.At.y(), N > 0);
+    }
+    TPaintCount Paints(Form1->PaintBox1);
+    for (const TQueued& Wheel : Burst)
+        SystemWheel(Wheel.Delta, Wheel.At);
+    ASSERT_TRUE(WaitUntil([&] { return ViewTexts() == Expected; }));
+    EXPECT_LE(Paints.Count, 3);
+    ASSERT_TRUE(WaitUntil([] { return !Form1->RenderQueued(); }));
+    EXPECT_EQ(EntryTexts(Form1->History().Entry(Form1->History().Count() - 1)), Expected);
+    Form1->SpeedButton2Click(nullptr);
+    ASSERT_TRUE(WaitForQuiet());
+    EXPECT_EQ(Errors(), "");
+}
+
+// A fault among queued notches: the notches before it are taken, its message is shown
+// once, and the boxes keep the view of the last notch that could be taken.
+TEST_F(WheelTest, AFaultAmongQueuedNotchesKeepsTheNotchesBeforeIt) {
+    // Each notch out widens the view until a bound overflows.
+    const TTexts Large = {"-1E4931", "1E4931", "-2", "2"};
+    SetView(Large);
+    ImageBitmap = PatternImage(486, 435);
+    TTexts Expected = Large;
+    int Taken = 0;
+    for (;;) {
+        const TTexts Next = TranscribedNotch(Expected, 486, 435, 1, 50, false);
+        const bool Finite = std::all_of(Next.begin(), Next.end(), [](const std::string& Text) {
+            return Text.find_first_of("NI") == std::string::npos;
+        });
+        if (!Finite) break;
+        Expected = Next;
+        ++Taken;
+    }
+    ASSERT_GE(Taken, 2);
+    ASSERT_LT(Taken, 40);
+    Form1->Edit9->setText(QStringLiteral("1"));
+    for (int K = 0; K < 40; ++K)
+        SystemWheel(-120, {1, 50});
+    ASSERT_TRUE(WaitUntil([this] { return !ErrorBoxes.isEmpty(); }));
+    ASSERT_TRUE(WaitForQuiet());
+    EXPECT_EQ(ErrorBoxes.first(), QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(ViewTexts(), Expected);
+}
+
+// The pixel of a W x H picture of View under the plane point (X, Y).
+QPoint PixelOf(const TTexts& View, QSize Size, long double X, long double Y) {
+    const long double XMin = StrToFloat(View[0]), XMax = StrToFloat(View[1]);
+    const long double YMin = StrToFloat(View[2]), YMax = StrToFloat(View[3]);
+    return {static_cast<int>(std::floor((X - XMin) / ((XMax - XMin) / Size.width()))),
+            static_cast<int>(std::floor((Y - YMin) / ((YMax - YMin) / Size.height())))};
+}
+
+// While a render of a small view B runs, the picture on screen still shows the whole
+// view A: a notch's preview shows what A holds of the new view (here all of it lies in
+// one pixel of A), not the whole of A scaled as if it were B.
+TEST_F(WheelTest, APreviewShowsTheNewViewFromThePicturesOwnView) {
+    ShowMainWindowAndWait();
+    const QImage A = ImageBitmap;
+    StartSlowRender();
+    Wheel(120, {100, 50});
+    const QPoint Under = PixelOf(DefaultView, A.size(), 0.25L, 0);
+    ASSERT_TRUE(A.rect().contains(Under));
+    ASSERT_EQ(ImageBitmap.size(), A.size());
+    for (int Y = 0; Y < ImageBitmap.height(); Y += 7)
+        for (int X = 0; X < ImageBitmap.width(); X += 7)
+            ASSERT_EQ(ImageBitmap.pixel(X, Y), A.pixel(Under)) << X << ", " << Y;
+    Form1->SpeedButton2Click(nullptr);
+    ASSERT_TRUE(WaitForQuiet());
+    EXPECT_EQ(Errors(), "");
+}
+
+// Boxes typed over with a view that shares only half of the picture's: a drag and a
+// rubber band preview that half from where it lies in the picture, and white beside it.
+TEST_F(WheelTest, DragPreviewsTheSharedPartOfThePicturesOwnView) {
+    ShowMainWindowAndWait();
+    const QImage A = ImageBitmap;
+    const int W = A.width();
+    const TTexts Half = {"0", "4", "-2", "2"};
+    const QRgb White = qRgb(255, 255, 255);
+
+    SetView(Half);
+    Form1->PaintBox1->OnMouseDown(Qt::RightButton, {}, 100, 100);
+    Form1->PaintBox1->OnMouseMove({}, 110, 100);
+    EXPECT_EQ(DragOffset, QPoint(10, 0));
+    for (int X : {0, 100, W / 2 - 1}) {
+        SCOPED_TRACE(X);
+        const long double Plane = (X + 0.5L) * (4.0L / W);
+        EXPECT_EQ(ImageBitmap.pixel(X, 200),
+                  A.pixel(PixelOf(DefaultView, A.size(), Plane, 0).x(), 200));
+    }
+    EXPECT_EQ(ImageBitmap.pixel(W - 1, 200), White);
+    Form1->PaintBox1->OnMouseUp(Qt::RightButton, {}, 110, 100);
+    Form1->SpeedButton2Click(nullptr);
+    ASSERT_TRUE(WaitForQuiet());
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(WheelTest, BandPreviewsTheSharedPartOfThePicturesOwnView) {
+    ShowMainWindowAndWait();
+    const QImage A = ImageBitmap;
+    const int W = A.width(), H = A.height();
+    const QRgb White = qRgb(255, 255, 255);
+    SetView({"0", "4", "-2", "2"});
+    Form1->PaintBox1->OnMouseDown(Qt::LeftButton, {}, 0, 0);
+    Form1->PaintBox1->OnMouseMove({}, W / 2, H);
+    Form1->PaintBox1->OnMouseUp(Qt::LeftButton, {}, W / 2, H);
+    const TTexts Zoomed = ViewTexts();
+    for (int X : {0, 200, W - 1}) {
+        SCOPED_TRACE(X);
+        const long double Plane =
+            StrToFloat(Zoomed[0]) +
+            (X + 0.5L) * ((StrToFloat(Zoomed[1]) - StrToFloat(Zoomed[0])) / W);
+        const QPoint From = PixelOf(DefaultView, A.size(), Plane, 0);
+        EXPECT_EQ(ImageBitmap.pixel(X, 100), From.x() < W ? A.pixel(From.x(), 100) : White);
+    }
+    EXPECT_NE(ImageBitmap.pixel(0, 100), A.pixel(0, 100));
+    Form1->SpeedButton2Click(nullptr);
     ASSERT_TRUE(WaitForQuiet());
     EXPECT_EQ(Errors(), "");
 }

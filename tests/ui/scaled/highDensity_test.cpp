@@ -4,12 +4,16 @@
 // the ratio, and every window inside the screen.
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cmath>
+#include <utility>
 
 #include "engine/formulas/formulas.h"
 #include "engine/render/frBuilder.h"
@@ -114,6 +118,64 @@ TEST_F(HighDensityTest, GlyphsAreDrawnAtTheDeviceResolution) {
             EXPECT_EQ(Glyph.devicePixelRatio(), 2.0);
         }
     }
+}
+
+// The stop markers are drawn on the screen's pixels, as the strips are: their slanted
+// edges step by one device pixel, where a triangle drawn for the layout and enlarged
+// steps by two. A click still hits within 3 layout pixels of a marker's centre.
+TEST_F(HighDensityTest, StopMarkersAreDrawnAtTheDeviceResolution) {
+    EditorGradients = {{{0, 0.5L, 1}, {0x000000, 0x0000FF, 0xFFFFFF}}};
+    Form2->ListBox1->clear();
+    Form2->ListBox1->addItem(QString());
+    Form2->ListBox1->setCurrentRow(0);
+    Form2->ListBox1Click(nullptr);
+    Form2->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    const QImage Strip = Form2->PaintBox2->grab().toImage();
+    ASSERT_EQ(Strip.size(), Form2->PaintBox2->size() * 2);
+    const int X = Form2->StopToX(0.5L);
+    ASSERT_EQ(X, 236);
+    // The marker's axis lies between the device columns 2X and 2X + 1.
+    auto Black = [&](int Column, int Row) {
+        return Strip.pixelColor(Column, Row) == QColor(Qt::black);
+    };
+    int OddEdges = 0;
+    for (int Row = 0; Row < Strip.height(); ++Row) {
+        SCOPED_TRACE(Row);
+        // The row's outline, from the outside in: the first black column from the left.
+        int Left = 2 * X - 12;
+        while (Left <= 2 * X && !Black(Left, Row))
+            ++Left;
+        // Symmetric about the axis, and on the line from the apex to the base.
+        EXPECT_FALSE(Black(Left - 1, Row));
+        EXPECT_TRUE(Black(2 * X + 1 + (2 * X - Left), Row));
+        EXPECT_FALSE(Black(2 * X + 2 + (2 * X - Left), Row));
+        const double Ideal = 2 * X + 1 - (1 + 8.0 * Row / (Strip.height() - 1));
+        EXPECT_LE(std::abs(Left - Ideal), 1.0);
+        OddEdges += Left % 2;
+    }
+    EXPECT_GT(OddEdges, 0);
+    // The apex is the two device pixels of column X, the base the 18 of columns X - 4
+    // to X + 4, the inside white.
+    EXPECT_TRUE(Black(2 * X, 0) && Black(2 * X + 1, 0));
+    EXPECT_FALSE(Black(2 * X - 1, 0) || Black(2 * X + 2, 0));
+    EXPECT_TRUE(Black(2 * X - 8, 21) && Black(2 * X + 9, 21));
+    EXPECT_FALSE(Black(2 * X - 9, 21) || Black(2 * X + 10, 21));
+    EXPECT_EQ(Strip.pixelColor(2 * X, 15), QColor(Qt::white));
+
+    // Hit areas in layout pixels: 3 beside the centre selects, 4 does not.
+    for (const auto& [At, Selected] : {std::pair{X + 4, -1}, {X - 4, -1}, {X + 3, 1}}) {
+        SCOPED_TRACE(At);
+        Form2->ListBox1Click(nullptr);
+        QTest::mousePress(Form2->PaintBox2, Qt::LeftButton, {}, QPoint(At, 5));
+        QTest::mouseRelease(Form2->PaintBox2, Qt::LeftButton, {}, QPoint(At, 5));
+        EXPECT_EQ(SelectedStop, Selected);
+    }
+    // The selected marker, black inside, in device pixels too.
+    const QImage Selected = Form2->PaintBox2->grab().toImage();
+    EXPECT_EQ(Selected.pixelColor(2 * X, 15), QColor(Qt::black));
+    EXPECT_EQ(Selected.pixelColor(2 * X - 9, 21), Strip.pixelColor(2 * X - 9, 21));
+    Form2->hide();
 }
 
 TEST_F(HighDensityTest, EveryWindowOpensInsideTheScreen) {
