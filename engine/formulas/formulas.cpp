@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 
 #include "engine/formulas/abandon.h"
+#include "engine/formulas/certifiedTrap.h"
+#include "engine/formulas/powerSteps.h"
 
 namespace {
 
@@ -60,71 +63,74 @@ template <std::size_t Size> class TOrbitCheck {
     std::uint64_t FKeepAt = FirstKeptStep;
 };
 
-// The steps of the power formulas, shared by the Mandelbrot and Julia kinds; (Cr, Ci)
-// is the value added to the new z.
-struct TPower2 {
-    static void Step(long double& zr, long double& zi, long double Cr, long double Ci) {
-        const long double t = zr;
-        zr = zr * zr - zi * zi + Cr;
-        zi = t * 2 * zi + Ci;
-    }
-};
-
-struct TPower3 {
-    static void Step(long double& zr, long double& zi, long double Cr, long double Ci) {
-        const long double t = zr;
-        zr = zr * zr * zr - zr * 3 * zi * zi + Cr;
-        zi = t * 3 * t * zi - zi * zi * zi + Ci;
-    }
-};
-
-struct TPower4 {
-    static void Step(long double& zr, long double& zi, long double Cr, long double Ci) {
-        const long double t = zr;
-        zr = zr * zr * zr * zr - zr * 6 * zr * zi * zi + zi * zi * zi * zi + Cr;
-        zi = t * 4 * t * t * zi - t * 4 * zi * zi * zi + Ci;
-    }
-};
-
-struct TPower5 {
-    static void Step(long double& zr, long double& zi, long double Cr, long double Ci) {
-        const long double t = zr;
-        zr = zr * zr * zr * zr * zr - zr * 10 * zr * zr * zi * zi + zr * 5 * zi * zi * zi * zi + Cr;
-        zi = t * 5 * t * t * t * zi - t * 10 * t * zi * zi * zi + zi * zi * zi * zi * zi + Ci;
-    }
-};
+// The result of an orbit that escaped at step K, or never (K = 0).
+inline long double Fraction(std::uint64_t K, std::uint32_t N) {
+    return K == 0 ? 1.0L : Escape(K, N);
+}
 
 // Mandelbrot kind: starts at the constant, adds the point, measures from the start.
+// Returns the step of the escape, or 0 for a point that never escapes. With Trapped, a
+// state in Trap ends the orbit as one that never escapes (certifiedTrap.h): its orbit
+// would stay in the trap's balls for good, all inside the escape radius.
+template <class TPower, bool Trapped>
+std::uint64_t MandelbrotSteps(std::uint32_t N, long double X, long double Y, long double X0,
+                              long double Y0, long double Limit, const TTrapDisk& Trap) {
+    long double zr = X0, zi = Y0;
+    TOrbitCheck<2> Orbit;
+    for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 0;
+        TPower::Step(zr, zi, X, Y);
+        const long double dr = zr - X0, di = zi - Y0;
+        if (RootExceeds(dr * dr + di * di, Limit)) return k;
+        if (Orbit.Returns(k, zr, zi)) return 0;
+        if (Trapped && Trap.Holds(zr, zi)) return 0;
+    }
+    return 0;
+}
+
 template <class TPower>
 long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long double X0,
                          long double Y0, long double Limit) {
     if (N == 0) return 1.0L;
-    long double zr = X0, zi = Y0;
-    TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
-        TPower::Step(zr, zi, X, Y);
-        const long double dr = zr - X0, di = zi - Y0;
-        if (RootExceeds(dr * dr + di * di, Limit)) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
+    if constexpr (std::is_same_v<TPower, TPower2>) {
+        const TTrapDisk Trap = Mandelbrot2Trap(X, Y, X0, Y0);
+        if (Trap.Exists())
+            return Fraction(MandelbrotSteps<TPower, true>(N, X, Y, X0, Y0, Limit, Trap), N);
     }
-    return 1.0L;
+    return Fraction(MandelbrotSteps<TPower, false>(N, X, Y, X0, Y0, Limit, {}), N);
 }
 
-// Julia kind of powers 3 to 5: starts at the point, adds the constant, measures from
-// the origin.
-template <class TPower>
-long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
-    if (N == 0) return 1.0L;
+// Julia kind: starts at the point, adds the constant, measures from (Er, Ei) (the
+// point for the power 2, the origin for the others). As MandelbrotSteps.
+template <class TPower, bool Trapped>
+std::uint64_t JuliaSteps(std::uint32_t N, long double X, long double Y, long double X0,
+                         long double Y0, long double Er, long double Ei, long double Limit,
+                         const TTrapDisk& Trap) {
     long double zr = X, zi = Y;
     TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
+        if (GivenUp(k)) return 0;
         TPower::Step(zr, zi, X0, Y0);
-        if (RootExceeds(zr * zr + zi * zi, 2)) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
+        const long double dr = zr - Er, di = zi - Ei;
+        if (RootExceeds(dr * dr + di * di, Limit)) return k;
+        if (Orbit.Returns(k, zr, zi)) return 0;
+        if (Trapped && Trap.Holds(zr, zi)) return 0;
     }
-    return 1.0L;
+    return 0;
+}
+
+// The Julia kind with the trap of its constant's cycle where the pixel's escape disk
+// holds the whole of it. Er - 0 and Ei - 0 are Er and Ei bit for bit (for the powers
+// measured from the origin, zr - 0 is zr, a zero's sign aside, which squares away).
+template <class TPower>
+long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X0, long double Y0,
+                    long double Er, long double Ei, long double Limit) {
+    if (N == 0) return 1.0L;
+    const TTrapCycle* Cycle = JuliaTrapCycle<TPower>(X0, Y0);
+    if (Cycle != nullptr && BallInside(Cycle->Cr[0], Cycle->Ci[0], Cycle->Reach, Er, Ei, Limit))
+        return Fraction(
+            JuliaSteps<TPower, true>(N, X, Y, X0, Y0, Er, Ei, Limit, TrapDiskOf(*Cycle)), N);
+    return Fraction(JuliaSteps<TPower, false>(N, X, Y, X0, Y0, Er, Ei, Limit, {}), N);
 }
 
 // The shift of the first Barnsley kind: zero counts as positive.
@@ -137,6 +143,11 @@ inline long double Shift(long double zr, bool Positive) {
 long double Mandelbrot2(std::uint32_t N, long double X, long double Y, long double X0,
                         long double Y0) {
     return MandelbrotOf<TPower2>(N, X, Y, X0, Y0, 4);
+}
+
+std::uint64_t Mandelbrot2TrappedSteps(std::uint32_t N, long double X, long double Y, long double X0,
+                                      long double Y0, const TTrapDisk& Trap) {
+    return MandelbrotSteps<TPower2, true>(N, X, Y, X0, Y0, 4, Trap);
 }
 
 long double Mandelbrot3(std::uint32_t N, long double X, long double Y, long double X0,
@@ -155,29 +166,19 @@ long double Mandelbrot5(std::uint32_t N, long double X, long double Y, long doub
 }
 
 long double Julia2(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
-    if (N == 0) return 1.0L;
-    long double zr = X, zi = Y;
-    TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
-        TPower2::Step(zr, zi, X0, Y0);
-        const long double dr = zr - X, di = zi - Y;
-        if (RootExceeds(dr * dr + di * di, 3)) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
-    }
-    return 1.0L;
+    return JuliaOf<TPower2>(N, X, Y, X0, Y0, X, Y, 3);
 }
 
 long double Julia3(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
-    return JuliaOf<TPower3>(N, X, Y, X0, Y0);
+    return JuliaOf<TPower3>(N, X, Y, X0, Y0, 0, 0, 2);
 }
 
 long double Julia4(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
-    return JuliaOf<TPower4>(N, X, Y, X0, Y0);
+    return JuliaOf<TPower4>(N, X, Y, X0, Y0, 0, 0, 2);
 }
 
 long double Julia5(std::uint32_t N, long double X, long double Y, long double X0, long double Y0) {
-    return JuliaOf<TPower5>(N, X, Y, X0, Y0);
+    return JuliaOf<TPower5>(N, X, Y, X0, Y0, 0, 0, 2);
 }
 
 long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, long double X0,

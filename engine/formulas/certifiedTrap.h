@@ -1,0 +1,64 @@
+#pragma once
+
+// The certified trap of the power formulas: a disk that the rounded step, with the
+// formula's own order of operations, carries back into itself after a cycle of steps
+// and that lies inside the escape radius, so that an orbit with a state in it never
+// escapes and raises no fault from then on (the proof is in the README, "Why a certified
+// trap cannot change a pixel"). The routines end such an orbit at once with the value of
+// a point that never escapes; Brent's exact check stays for the orbits no trap catches.
+
+// The disk the routines test their states against, its squared radius shrunk so that
+// the test's own rounding can only make it smaller. R2 = 0: no trap.
+struct TTrapDisk {
+    long double Cr = 0, Ci = 0;
+    long double R2 = 0;
+
+    bool Exists() const { return R2 > 0; }
+    bool Holds(long double zr, long double zi) const {
+        const long double dr = zr - Cr, di = zi - Ci;
+        return dr * dr + di * di < R2;
+    }
+};
+
+// The longest cycle a certificate follows.
+constexpr int MaxTrapPeriod = 64;
+
+// The balls B(C_j, R_j), j < Period, of a certificate: the rounded step carries each
+// into the next and the last into the first. Around the union lies the ball of centre
+// C_0 and radius Reach.
+struct TTrapCycle {
+    int Period = 0;
+    long double Cr[MaxTrapPeriod], Ci[MaxTrapPeriod], R[MaxTrapPeriod];
+    long double Reach = 0;
+};
+
+// Looks for balls around (Ar, Ai) along the Period steps of the rounded step of TPower
+// (TPower2 .. TPower5 of powerSteps.h) with (Cr, Ci) added; true and Cycle filled when
+// their radii are proven. Raises no floating-point fault; declines values beyond 64.
+template <class TPower>
+bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr, long double Ci,
+                      TTrapCycle& Cycle);
+
+// Whether the ball B((Cr, Ci), R) lies so far inside the escape disk of centre (Er, Ei)
+// and radius Limit that the escape test, rounding included, passes at every point of it.
+bool BallInside(long double Cr, long double Ci, long double R, long double Er, long double Ei,
+                long double Limit);
+
+// The disk of a certified cycle that the routines test for: its first ball.
+TTrapDisk TrapDiskOf(const TTrapCycle& Cycle);
+
+// The trap of Mandelbrot2 at the point (X, Y) started at and measured from (X0, Y0):
+// around the attracting fixed point in the main cardioid, or the attracting cycle of
+// two in the bulb left of it, taken from their closed forms; none elsewhere.
+TTrapDisk Mandelbrot2Trap(long double X, long double Y, long double X0, long double Y0);
+
+// The certified cycle of the Julia kind of TPower with the constant (X0, Y0), found
+// from the orbit of the critical point 0, or null where none is found. Worked out once
+// per thread and constant (a render keeps its constant), so it is cheap per pixel.
+template <class TPower> const TTrapCycle* JuliaTrapCycle(long double X0, long double Y0);
+
+// The bound of the error of one rounded step of TPower at any z with |z| <= M and an
+// added value with |Cr| + |Ci| <= C, as |error of zr'| + |error of zi'|, computed for
+// Roundings rounded operations per product (TPower::Roundings in the routines; the tests
+// try fewer).
+long double StepErrorBound(int Degree, int Roundings, long double M, long double C);
