@@ -2,7 +2,7 @@
 // one thread, and one thread against many, checking that all give the same pixels. The
 // single-thread renders are also given in time-stamp counter ticks per iteration.
 //
-//   spiralux-bench [default|deep|all14|inside|default10k|julia|hd] [--threads N] [--runs R]
+//   spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] [--threads N] [--runs R]
 //                  [--no-progress]
 
 #include <algorithm>
@@ -72,6 +72,22 @@ std::vector<TScene> Scenes() {
             {"inside", 243, 218, 5000, -0.5L, 0, -0.25L, 0.25L, {{0, 0, 0}}},
             {"default10k", 486, 435, 10000, -2, 2, -2, 2, {{0, 0, 0}}},
             {"julia", 243, 218, 5000, -2, 2, -2, 2, {{4, -0.1L, 0.1L}}},
+            // Beside the cusp of the main cardioid, where orbits creep to their fixed
+            // point for hundreds of thousands of steps before they repeat.
+            {"cusp",
+             40,
+             30,
+             1000000,
+             0.24999998L,
+             0.24999999L,
+             -1e-13L,
+             1e-13L,
+             {{0, 0, 0}}},
+            // Seahorse valley, between the main cardioid and the bulb of period two,
+            // at a high limit: interiors of both beside the boundary's spirals.
+            {"seahorse", 160, 120, 20000, -0.79L, -0.71L, 0.07L, 0.13L, {{0, 0, 0}}},
+            // The rabbit: a Julia set whose interior is drawn to a cycle of three.
+            {"rabbit", 243, 218, 5000, -1.6L, 1.6L, -1.4L, 1.4L, {{4, -0.122561L, 0.744862L}}},
             // The deep view on a full-HD screen; seconds per run, so only when named.
             {"hd",
              1920,
@@ -348,7 +364,7 @@ int OneCpuBaseline(const std::string& Name, int Processor) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|inside|default10k|julia|hd] "
+    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] "
                          "[--threads N] [--runs R] [--no-progress]\n");
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -38,20 +39,18 @@ inline long double Power(long double X, int D) {
     return P;
 }
 
-inline long double Binomial(int D, int K) {
-    long double B = 1;
-    for (int i = 0; i < K; ++i)
-        B = B * (D - i) / (i + 1);
-    return B;
-}
+// The binomial coefficients C(D, K) for D up to 5.
+constexpr long double Binomials[6][6] = {{1},          {1, 1},          {1, 2, 1},
+                                         {1, 3, 3, 1}, {1, 4, 6, 4, 1}, {1, 5, 10, 10, 5, 1}};
 
 // An upper bound of |(a + w)^D - a^D| for |a| <= A and |w| <= R: (A + R)^D - A^D, as the
-// sum of its binomial terms.
+// sum of its binomial terms, R (C(D, 1) A^(D-1) + C(D, 2) A^(D-2) R + ... + R^(D-1)) in
+// Horner's form.
 long double Spread(int D, long double A, long double R) {
-    long double S = 0;
-    for (int k = 1; k <= D; ++k)
-        S += Binomial(D, k) * Power(A, D - k) * Power(R, k);
-    return Up(S);
+    long double S = 1; // C(D, D)
+    for (int k = D - 1; k >= 1; --k)
+        S = S * R + Binomials[D][k] * Power(A, D - k);
+    return Up(S * R);
 }
 
 // |x| for a point of the plane, rounded up.
@@ -92,10 +91,10 @@ bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr
         Cycle.Ci[j] = zi;
         Mag[j] = AbsUp(zr, zi);
         const long double A = D * Power(Mag[j], D - 1);
-        Q = A * Q + Binomial(D, 2) * Power(Mag[j], D - 2) * Lambda * Lambda;
+        Q = A * Q + Binomials[D][2] * Power(Mag[j], D - 2) * Lambda * Lambda;
         Lambda *= A;
         TPower::Step(zr, zi, Cr, Ci);
-        if (!Moderate(zr) || !Moderate(zi) || Lambda > 1) return false;
+        if (!Moderate(zr) || !Moderate(zi)) return false;
     }
     if (Lambda > 1 - 0x1p-40L) return false;
     const long double dr = zr - Cycle.Cr[0], di = zi - Cycle.Ci[0];
@@ -114,15 +113,15 @@ bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr
             // each step off its exact value by at most the bound: the rounded centre
             // and the rounded z are both.
             R = Up(Spread(D, Mag[j], R) + 2 * StepErrorBound(D, TPower::Roundings, M, C));
-            if (!(R < R0)) break;
+            if (!(R < Largest)) break;
         }
         if (!(R < R0)) continue;
         // |A_p - A_0| + R_p <= R0, in squares.
         const long double Room = Down(R0 - R);
         if (!(Return2 <= Down(Room * Room))) continue;
         Cycle.Period = Period;
-        long double Reach = 0;
-        for (int j = 0; j < Period; ++j) {
+        long double Reach = Cycle.R[0];
+        for (int j = 1; j < Period; ++j) {
             const long double To =
                 Up(AbsUp(Cycle.Cr[j] - Cycle.Cr[0], Cycle.Ci[j] - Cycle.Ci[0]) + Cycle.R[j]);
             if (To > Reach) Reach = To;
@@ -275,35 +274,51 @@ bool FindJuliaCycle(long double X0, long double Y0, TTrapCycle& Cycle) {
 
 template <class TPower> struct TJuliaMemo {
     bool Known = false;
-    unsigned char Key[2][10] = {};
-    bool Found = false;
+    long double X0 = 0, Y0 = 0, Limit = 0;
     TTrapCycle Cycle;
+    TJuliaTrap Trap;
 };
 
-void KeyOf(long double X0, long double Y0, unsigned char (&Key)[2][10]) {
-    std::memcpy(Key[0], &X0, 10);
-    std::memcpy(Key[1], &Y0, 10);
+// Whether A and B have the same bits (== takes -0 for 0, and a NaN for nothing).
+inline bool SameBits(long double A, long double B) {
+    std::uint64_t Am, Bm;
+    std::uint16_t Ae, Be;
+    std::memcpy(&Am, &A, 8);
+    std::memcpy(&Bm, &B, 8);
+    std::memcpy(&Ae, reinterpret_cast<const unsigned char*>(&A) + 8, 2);
+    std::memcpy(&Be, reinterpret_cast<const unsigned char*>(&B) + 8, 2);
+    return Am == Bm && Ae == Be;
 }
 
 } // namespace
 
-template <class TPower> const TTrapCycle* JuliaTrapCycle(long double X0, long double Y0) {
+template <class TPower>
+const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit) {
     thread_local TJuliaMemo<TPower> Memo;
-    unsigned char Key[2][10];
-    KeyOf(X0, Y0, Key);
-    if (!Memo.Known || std::memcmp(Key, Memo.Key, sizeof Key) != 0) {
-        // The search raises no fault in a pixel's flags, whatever it meets.
-        std::fexcept_t Flags;
-        std::fegetexceptflag(&Flags, FE_ALL_EXCEPT);
-        Memo.Found = FindJuliaCycle<TPower>(X0, Y0, Memo.Cycle);
-        std::fesetexceptflag(&Flags, FE_ALL_EXCEPT);
-        std::memcpy(Memo.Key, Key, sizeof Key);
-        Memo.Known = true;
+    if (Memo.Known && SameBits(X0, Memo.X0) && SameBits(Y0, Memo.Y0) && SameBits(Limit, Memo.Limit))
+        return Memo.Trap;
+    // The search raises no fault in a pixel's flags, whatever it meets.
+    std::fexcept_t Flags;
+    std::fegetexceptflag(&Flags, FE_ALL_EXCEPT);
+    Memo.Trap = {};
+    if (FindJuliaCycle<TPower>(X0, Y0, Memo.Cycle)) {
+        const long double Within = Down(Limit * EscapeMargin);
+        if (Memo.Cycle.Reach < Within) {
+            const long double Room = Down(Within - Memo.Cycle.Reach);
+            Memo.Trap.Cycle = &Memo.Cycle;
+            Memo.Trap.Disk = TrapDiskOf(Memo.Cycle);
+            Memo.Trap.Room2 = Down(Room * Room);
+        }
     }
-    return Memo.Found ? &Memo.Cycle : nullptr;
+    std::fesetexceptflag(&Flags, FE_ALL_EXCEPT);
+    Memo.X0 = X0;
+    Memo.Y0 = Y0;
+    Memo.Limit = Limit;
+    Memo.Known = true;
+    return Memo.Trap;
 }
 
-template const TTrapCycle* JuliaTrapCycle<TPower2>(long double, long double);
-template const TTrapCycle* JuliaTrapCycle<TPower3>(long double, long double);
-template const TTrapCycle* JuliaTrapCycle<TPower4>(long double, long double);
-template const TTrapCycle* JuliaTrapCycle<TPower5>(long double, long double);
+template const TJuliaTrap& JuliaTrap<TPower2>(long double, long double, long double);
+template const TJuliaTrap& JuliaTrap<TPower3>(long double, long double, long double);
+template const TJuliaTrap& JuliaTrap<TPower4>(long double, long double, long double);
+template const TJuliaTrap& JuliaTrap<TPower5>(long double, long double, long double);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The certified trap of the power formulas: a disk that the rounded step, with the
 // formula's own order of operations, carries back into itself after a cycle of steps
 // and that lies inside the escape radius, so that an orbit with a state in it never
@@ -52,10 +54,27 @@ TTrapDisk TrapDiskOf(const TTrapCycle& Cycle);
 // two in the bulb left of it, taken from their closed forms; none elsewhere.
 TTrapDisk Mandelbrot2Trap(long double X, long double Y, long double X0, long double Y0);
 
-// The certified cycle of the Julia kind of TPower with the constant (X0, Y0), found
-// from the orbit of the critical point 0, or null where none is found. Worked out once
-// per thread and constant (a render keeps its constant), so it is cheap per pixel.
-template <class TPower> const TTrapCycle* JuliaTrapCycle(long double X0, long double Y0);
+// The trap of a Julia kind for its constant, and the ball around the whole of the
+// cycle (centre Disk's, radius the cycle's Reach) that a pixel's escape disk must hold.
+struct TJuliaTrap {
+    const TTrapCycle* Cycle = nullptr; // null: none
+    TTrapDisk Disk;
+    long double Room2 = 0; // (Limit (1 - 2^-40) - Reach)^2, rounded down; as BallInside
+
+    // Whether the escape disk of centre (Er, Ei) holds the cycle's balls.
+    bool Inside(long double Er, long double Ei) const {
+        if (!(std::fabs(Er) <= 64 && std::fabs(Ei) <= 64)) return false;
+        const long double dr = Disk.Cr - Er, di = Disk.Ci - Ei;
+        return (dr * dr + di * di) * (1 + 0x1p-50L) <= Room2;
+    }
+};
+
+// The trap of the Julia kind of TPower with the constant (X0, Y0) and the escape limit
+// Limit, its cycle found from the orbit of the critical point 0 (none where none is
+// found). Worked out once per thread and constant (a render keeps its constant), so it
+// is cheap per pixel.
+template <class TPower>
+const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit);
 
 // The bound of the error of one rounded step of TPower at any z with |z| <= M and an
 // added value with |Cr| + |Ci| <= C, as |error of zr'| + |error of zi'|, computed for

@@ -126,10 +126,9 @@ template <class TPower>
 long double JuliaOf(std::uint32_t N, long double X, long double Y, long double X0, long double Y0,
                     long double Er, long double Ei, long double Limit) {
     if (N == 0) return 1.0L;
-    const TTrapCycle* Cycle = JuliaTrapCycle<TPower>(X0, Y0);
-    if (Cycle != nullptr && BallInside(Cycle->Cr[0], Cycle->Ci[0], Cycle->Reach, Er, Ei, Limit))
-        return Fraction(
-            JuliaSteps<TPower, true>(N, X, Y, X0, Y0, Er, Ei, Limit, TrapDiskOf(*Cycle)), N);
+    const TJuliaTrap& Trap = JuliaTrap<TPower>(X0, Y0, Limit);
+    if (Trap.Cycle != nullptr && Trap.Inside(Er, Ei))
+        return Fraction(JuliaSteps<TPower, true>(N, X, Y, X0, Y0, Er, Ei, Limit, Trap.Disk), N);
     return Fraction(JuliaSteps<TPower, false>(N, X, Y, X0, Y0, Er, Ei, Limit, {}), N);
 }
 
