@@ -191,7 +191,7 @@ bool Mandelbrot2Cycle(long double X, long double Y, TTrapCycle& Cycle) {
 } // namespace
 
 TTrapDisk Mandelbrot2Trap(long double X, long double Y, long double X0, long double Y0) {
-    if (!Moderate(X) || !Moderate(Y)) return {};
+    if (!InMandelbrot2Bulbs(X, Y)) return {};
     TTrapCycle Cycle;
     if (!Mandelbrot2Cycle(X, Y, Cycle)) return {};
     for (int j = 0; j < Cycle.Period; ++j)

@@ -49,6 +49,15 @@ bool BallInside(long double Cr, long double Ci, long double R, long double Er, l
 // The disk of a certified cycle that the routines test for: its first ball.
 TTrapDisk TrapDiskOf(const TTrapCycle& Cycle);
 
+// Whether (X, Y) may lie in the main cardioid, q (q + x - 1/4) <= y^2 / 4 with
+// q = (x - 1/4)^2 + y^2, or in the disk of radius 1/4 around -1: a test without a root
+// that spares the points outside them the cost of Mandelbrot2Trap. Raises no fault.
+inline bool InMandelbrot2Bulbs(long double X, long double Y) {
+    if (!(std::fabs(X) <= 4 && std::fabs(Y) <= 4)) return false;
+    const long double Xq = X - 0.25L, Q = Xq * Xq + Y * Y, Xb = X + 1;
+    return Q * (Q + Xq) <= 0.25L * Y * Y || Xb * Xb + Y * Y < 0.0625L;
+}
+
 // The trap of Mandelbrot2 at the point (X, Y) started at and measured from (X0, Y0):
 // around the attracting fixed point in the main cardioid, or the attracting cycle of
 // two in the bulb left of it, taken from their closed forms; none elsewhere.

@@ -93,7 +93,7 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
                          long double Y0, long double Limit) {
     if (N == 0) return 1.0L;
     if constexpr (std::is_same_v<TPower, TPower2>) {
-        const TTrapDisk Trap = Mandelbrot2Trap(X, Y, X0, Y0);
+        const TTrapDisk Trap = InMandelbrot2Bulbs(X, Y) ? Mandelbrot2Trap(X, Y, X0, Y0) : TTrapDisk{};
         if (Trap.Exists())
             return Fraction(MandelbrotSteps<TPower, true>(N, X, Y, X0, Y0, Limit, Trap), N);
     }

@@ -182,7 +182,8 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     std::int32_t Left = 0;
     for (std::int32_t c = 0; c < Width; ++c) {
         const long double X = C.Job.ColumnX[From + c];
-        const TTrapDisk Trap = Mandelbrot2Trap(X, C.Y, X0, Y0);
+        const TTrapDisk Trap =
+            InMandelbrot2Bulbs(X, C.Y) ? Mandelbrot2Trap(X, C.Y, X0, Y0) : TTrapDisk{};
         if (!Trap.Exists()) {
             Xs[Left] = X;
             Column[Left++] = c;
