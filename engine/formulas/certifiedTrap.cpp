@@ -76,7 +76,7 @@ long double StepErrorBound(int Degree, int Roundings, long double M, long double
 
 template <class TPower>
 bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr, long double Ci,
-                      TTrapCycle& Cycle) {
+                      TTrapCycle& Cycle, bool Widely) {
     constexpr int D = TPower::Degree;
     if (Period < 1 || Period > MaxTrapPeriod) return false;
     if (!Moderate(Cr) || !Moderate(Ci) || !Moderate(Ar) || !Moderate(Ai)) return false;
@@ -101,9 +101,17 @@ bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr
     const long double Return2 = Up(dr * dr + di * di); // |A_p - A_0|^2, rounded up
     const long double Widest = (1 - Lambda) / (Q > 0x1p-20L ? Q : 0x1p-20L);
     // The widest radius first: it holds the orbit soonest. A narrower one holds where the
-    // centre lies off the cycle.
-    for (const long double Share : {0.875L, 0.5L, 0.125L}) {
-        const long double R0 = Widest * Share < 1 ? Widest * Share : 1;
+    // centre lies off the cycle. Widely tries many, beyond the second-order estimate too
+    // (where the cycle's balls grow less than it allows for).
+    static constexpr long double Few[] = {0.875L, 0.5L, 0.125L};
+    static constexpr long double Many[] = {2,    1.6L,   1.28L, 1,      0.875L, 0.75L,
+                                           0.625L, 0.5L, 0.375L, 0.25L, 0.125L, 0.03125L};
+    const long double* Shares = Widely ? Many : Few;
+    const int ShareCount = Widely ? 12 : 3;
+    const long double Cap = 1;
+    for (int t = 0; t < ShareCount; ++t) {
+        const long double Share = Shares[t];
+        const long double R0 = Widest * Share < Cap ? Widest * Share : Cap;
         if (!(R0 > 0x1p-4000L)) continue;
         long double R = R0;
         for (int j = 0; j < Period; ++j) {
@@ -133,13 +141,13 @@ bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr
 }
 
 template bool CertifyTrapCycle<TPower2>(long double, long double, int, long double, long double,
-                                        TTrapCycle&);
+                                        TTrapCycle&, bool);
 template bool CertifyTrapCycle<TPower3>(long double, long double, int, long double, long double,
-                                        TTrapCycle&);
+                                        TTrapCycle&, bool);
 template bool CertifyTrapCycle<TPower4>(long double, long double, int, long double, long double,
-                                        TTrapCycle&);
+                                        TTrapCycle&, bool);
 template bool CertifyTrapCycle<TPower5>(long double, long double, int, long double, long double,
-                                        TTrapCycle&);
+                                        TTrapCycle&, bool);
 
 bool BallInside(long double Cr, long double Ci, long double R, long double Er, long double Ei,
                 long double Limit) {
@@ -267,7 +275,7 @@ bool FindJuliaCycle(long double X0, long double Y0, TTrapCycle& Cycle) {
         if (Period == 0) return false;
         long double ar = zr, ai = zi;
         RefineCyclePoint<TPower>(ar, ai, Period, X0, Y0);
-        if (CertifyTrapCycle<TPower>(ar, ai, Period, X0, Y0, Cycle)) return true;
+        if (CertifyTrapCycle<TPower>(ar, ai, Period, X0, Y0, Cycle, true)) return true;
     }
     return false;
 }
@@ -307,6 +315,8 @@ const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit) {
             const long double Room = Down(Within - Memo.Cycle.Reach);
             Memo.Trap.Cycle = &Memo.Cycle;
             Memo.Trap.Disk = TrapDiskOf(Memo.Cycle);
+            Memo.Trap.Ur = Memo.Cycle.Cr[0];
+            Memo.Trap.Ui = Memo.Cycle.Ci[0];
             Memo.Trap.Room2 = Down(Room * Room);
         }
     }

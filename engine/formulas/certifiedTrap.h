@@ -37,9 +37,11 @@ struct TTrapCycle {
 // Looks for balls around (Ar, Ai) along the Period steps of the rounded step of TPower
 // (TPower2 .. TPower5 of powerSteps.h) with (Cr, Ci) added; true and Cycle filled when
 // their radii are proven. Raises no floating-point fault; declines values beyond 64.
+// Widely tries many radii for the widest that holds (worth it once per render), else
+// three.
 template <class TPower>
 bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr, long double Ci,
-                      TTrapCycle& Cycle);
+                      TTrapCycle& Cycle, bool Widely = false);
 
 // Whether the ball B((Cr, Ci), R) lies so far inside the escape disk of centre (Er, Ei)
 // and radius Limit that the escape test, rounding included, passes at every point of it.
@@ -64,16 +66,17 @@ inline bool InMandelbrot2Bulbs(long double X, long double Y) {
 TTrapDisk Mandelbrot2Trap(long double X, long double Y, long double X0, long double Y0);
 
 // The trap of a Julia kind for its constant, and the ball around the whole of the
-// cycle (centre Disk's, radius the cycle's Reach) that a pixel's escape disk must hold.
+// cycle (centre the cycle's first, radius its Reach) that a pixel's escape disk must hold.
 struct TJuliaTrap {
     const TTrapCycle* Cycle = nullptr; // null: none
     TTrapDisk Disk;
+    long double Ur = 0, Ui = 0; // the centre of the ball around the cycle
     long double Room2 = 0; // (Limit (1 - 2^-40) - Reach)^2, rounded down; as BallInside
 
     // Whether the escape disk of centre (Er, Ei) holds the cycle's balls.
     bool Inside(long double Er, long double Ei) const {
         if (!(std::fabs(Er) <= 64 && std::fabs(Ei) <= 64)) return false;
-        const long double dr = Disk.Cr - Er, di = Disk.Ci - Ei;
+        const long double dr = Ur - Er, di = Ui - Ei;
         return (dr * dr + di * di) * (1 + 0x1p-50L) <= Room2;
     }
 };

@@ -73,7 +73,7 @@ inline long double Fraction(std::uint64_t K, std::uint32_t N) {
 // state in Trap ends the orbit as one that never escapes (certifiedTrap.h): its orbit
 // would stay in the trap's balls for good, all inside the escape radius.
 template <class TPower, bool Trapped>
-std::uint64_t MandelbrotSteps(std::uint32_t N, long double X, long double Y, long double X0,
+[[gnu::always_inline]] inline std::uint64_t MandelbrotSteps(std::uint32_t N, long double X, long double Y, long double X0,
                               long double Y0, long double Limit, const TTrapDisk& Trap) {
     long double zr = X0, zi = Y0;
     TOrbitCheck<2> Orbit;
@@ -103,7 +103,7 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
 // Julia kind: starts at the point, adds the constant, measures from (Er, Ei) (the
 // point for the power 2, the origin for the others). As MandelbrotSteps.
 template <class TPower, bool Trapped>
-std::uint64_t JuliaSteps(std::uint32_t N, long double X, long double Y, long double X0,
+[[gnu::always_inline]] inline std::uint64_t JuliaSteps(std::uint32_t N, long double X, long double Y, long double X0,
                          long double Y0, long double Er, long double Ei, long double Limit,
                          const TTrapDisk& Trap) {
     long double zr = X, zi = Y;
