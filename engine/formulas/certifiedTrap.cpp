@@ -128,13 +128,6 @@ bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr
         const long double Room = Down(R0 - R);
         if (!(Return2 <= Down(Room * Room))) continue;
         Cycle.Period = Period;
-        long double Reach = Cycle.R[0];
-        for (int j = 1; j < Period; ++j) {
-            const long double To =
-                Up(AbsUp(Cycle.Cr[j] - Cycle.Cr[0], Cycle.Ci[j] - Cycle.Ci[0]) + Cycle.R[j]);
-            if (To > Reach) Reach = To;
-        }
-        Cycle.Reach = Reach;
         return true;
     }
     return false;
@@ -245,8 +238,10 @@ void RefineCyclePoint(long double& zr, long double& zi, int Period, long double 
 // The period of the cycle the orbit from (zr, zi) lies near: the step among the next
 // MaxTrapPeriod at which it comes back closest; 0 when it leaves the moderate range.
 template <class TPower>
-int NearReturn(long double zr, long double zi, long double Cr, long double Ci) {
-    long double wr = zr, wi = zi, Closest = 0;
+int NearReturn(long double zr, long double zi, long double Cr, long double Ci,
+               long double& Closest) {
+    long double wr = zr, wi = zi;
+    Closest = 0;
     int Period = 0;
     for (int j = 1; j <= MaxTrapPeriod; ++j) {
         TPower::Step(wr, wi, Cr, Ci);
@@ -271,7 +266,8 @@ bool FindJuliaCycle(long double X0, long double Y0, TTrapCycle& Cycle) {
             TPower::Step(zr, zi, X0, Y0);
             if (!Moderate(zr) || !Moderate(zi)) return false;
         }
-        const int Period = NearReturn<TPower>(zr, zi, X0, Y0);
+        long double Closest;
+        const int Period = NearReturn<TPower>(zr, zi, X0, Y0, Closest);
         if (Period == 0) return false;
         long double ar = zr, ai = zi;
         RefineCyclePoint<TPower>(ar, ai, Period, X0, Y0);
@@ -279,6 +275,10 @@ bool FindJuliaCycle(long double X0, long double Y0, TTrapCycle& Cycle) {
     }
     return false;
 }
+
+// How close an orbit must come back to its state for a search of its cycle: a squared
+// distance. Farther, it is not yet near an attracting cycle, or near none.
+constexpr long double NearEnough = 1e-4L;
 
 template <class TPower> struct TJuliaMemo {
     bool Known = false;
@@ -311,6 +311,15 @@ const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit) {
     Memo.Trap = {};
     if (FindJuliaCycle<TPower>(X0, Y0, Memo.Cycle)) {
         const long double Within = Down(Limit * EscapeMargin);
+        // The ball around the whole cycle, centred on its first ball's centre.
+        long double Reach = Memo.Cycle.R[0];
+        for (int j = 1; j < Memo.Cycle.Period; ++j) {
+            const long double To = Up(AbsUp(Memo.Cycle.Cr[j] - Memo.Cycle.Cr[0],
+                                            Memo.Cycle.Ci[j] - Memo.Cycle.Ci[0]) +
+                                      Memo.Cycle.R[j]);
+            if (To > Reach) Reach = To;
+        }
+        Memo.Cycle.Reach = Reach;
         if (Memo.Cycle.Reach < Within) {
             const long double Room = Down(Within - Memo.Cycle.Reach);
             Memo.Trap.Cycle = &Memo.Cycle;
@@ -332,3 +341,37 @@ template const TJuliaTrap& JuliaTrap<TPower2>(long double, long double, long dou
 template const TJuliaTrap& JuliaTrap<TPower3>(long double, long double, long double);
 template const TJuliaTrap& JuliaTrap<TPower4>(long double, long double, long double);
 template const TJuliaTrap& JuliaTrap<TPower5>(long double, long double, long double);
+
+template <class TPower>
+TTrapDisk TrapFromOrbit(long double Zr, long double Zi, long double X, long double Y,
+                        long double X0, long double Y0, long double Limit) {
+    if (!Moderate(X) || !Moderate(Y) || !Moderate(Zr) || !Moderate(Zi)) return {};
+    // The search raises no fault in a pixel's flags, whatever it meets.
+    std::fexcept_t Flags;
+    std::fegetexceptflag(&Flags, FE_ALL_EXCEPT);
+    TTrapDisk Disk;
+    long double Closest;
+    const int Period = NearReturn<TPower>(Zr, Zi, X, Y, Closest);
+    if (Period != 0 && Closest < NearEnough) {
+        long double ar = Zr, ai = Zi;
+        RefineCyclePoint<TPower>(ar, ai, Period, X, Y);
+        TTrapCycle Cycle;
+        if (CertifyTrapCycle<TPower>(ar, ai, Period, X, Y, Cycle)) {
+            bool Inside = true;
+            for (int j = 0; j < Cycle.Period && Inside; ++j)
+                Inside = BallInside(Cycle.Cr[j], Cycle.Ci[j], Cycle.R[j], X0, Y0, Limit);
+            if (Inside) Disk = TrapDiskOf(Cycle);
+        }
+    }
+    std::fesetexceptflag(&Flags, FE_ALL_EXCEPT);
+    return Disk;
+}
+
+template TTrapDisk TrapFromOrbit<TPower2>(long double, long double, long double, long double,
+                                          long double, long double, long double);
+template TTrapDisk TrapFromOrbit<TPower3>(long double, long double, long double, long double,
+                                          long double, long double, long double);
+template TTrapDisk TrapFromOrbit<TPower4>(long double, long double, long double, long double,
+                                          long double, long double, long double);
+template TTrapDisk TrapFromOrbit<TPower5>(long double, long double, long double, long double,
+                                          long double, long double, long double);

@@ -26,8 +26,8 @@ struct TTrapDisk {
 constexpr int MaxTrapPeriod = 64;
 
 // The balls B(C_j, R_j), j < Period, of a certificate: the rounded step carries each
-// into the next and the last into the first. Around the union lies the ball of centre
-// C_0 and radius Reach.
+// into the next and the last into the first. For a Julia trap, the union lies in the
+// ball of centre C_0 and radius Reach.
 struct TTrapCycle {
     int Period = 0;
     long double Cr[MaxTrapPeriod], Ci[MaxTrapPeriod], R[MaxTrapPeriod];
@@ -87,6 +87,16 @@ struct TJuliaTrap {
 // is cheap per pixel.
 template <class TPower>
 const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit);
+
+// The trap of a Mandelbrot kind of TPower at the point (X, Y), started at and measured
+// from (X0, Y0) with the escape limit Limit, from the state (Zr, Zi) of its orbit: the
+// cycle the orbit comes back closest to within the next MaxTrapPeriod steps, where it
+// comes back close, refined and certified; none elsewhere. Costs about a hundred steps,
+// so the routines look for it at long intervals. Leaves the floating-point flags as they
+// were.
+template <class TPower>
+TTrapDisk TrapFromOrbit(long double Zr, long double Zi, long double X, long double Y,
+                        long double X0, long double Y0, long double Limit);
 
 // The bound of the error of one rounded step of TPower at any z with |z| <= M and an
 // added value with |Cr| + |Ci| <= C, as |error of zr'| + |error of zi'|, computed for

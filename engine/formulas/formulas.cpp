@@ -68,22 +68,49 @@ inline long double Fraction(std::uint64_t K, std::uint32_t N) {
     return K == 0 ? 1.0L : Escape(K, N);
 }
 
+// The first step at which the Mandelbrot routines look for a trap in their orbit, and how
+// much farther each next look lies: the looks cost about 2 % of the steps of an orbit
+// that outlasts them, and the closed forms serve the largest interiors from the start.
+constexpr std::uint64_t FirstTrapLook = 512;
+constexpr std::uint64_t TrapLookFactor = 4;
+
 // Mandelbrot kind: starts at the constant, adds the point, measures from the start.
-// Returns the step of the escape, or 0 for a point that never escapes. With Trapped, a
-// state in Trap ends the orbit as one that never escapes (certifiedTrap.h): its orbit
-// would stay in the trap's balls for good, all inside the escape radius.
+// Returns the step of the escape, or 0 for a point that never escapes. A state in a
+// trap ends the orbit as one that never escapes (certifiedTrap.h): its orbit would stay
+// in the trap's balls for good, all inside the escape radius. With Trapped, Trap holds
+// from the start; otherwise the routine looks for one in the orbit now and then.
 template <class TPower, bool Trapped>
-[[gnu::always_inline]] inline std::uint64_t MandelbrotSteps(std::uint32_t N, long double X, long double Y, long double X0,
-                              long double Y0, long double Limit, const TTrapDisk& Trap) {
+[[gnu::always_inline]] inline std::uint64_t MandelbrotSteps(std::uint32_t N, long double X,
+                                                            long double Y, long double X0,
+                                                            long double Y0, long double Limit,
+                                                            TTrapDisk Trap) {
     long double zr = X0, zi = Y0;
     TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
+    std::uint64_t k = 1;
+    if constexpr (!Trapped) {
+        std::uint64_t Look = FirstTrapLook;
+        for (; k <= N; ++k) {
+            if (GivenUp(k)) return 0;
+            TPower::Step(zr, zi, X, Y);
+            const long double dr = zr - X0, di = zi - Y0;
+            if (RootExceeds(dr * dr + di * di, Limit)) return k;
+            if (Orbit.Returns(k, zr, zi)) return 0;
+            if (k == Look) {
+                Look *= TrapLookFactor;
+                Trap = TrapFromOrbit<TPower>(zr, zi, X, Y, X0, Y0, Limit);
+                if (Trap.Exists()) break;
+            }
+        }
+        if (k > N || Trap.Holds(zr, zi)) return 0;
+        ++k;
+    }
+    for (; k <= N; ++k) {
         if (GivenUp(k)) return 0;
         TPower::Step(zr, zi, X, Y);
         const long double dr = zr - X0, di = zi - Y0;
         if (RootExceeds(dr * dr + di * di, Limit)) return k;
         if (Orbit.Returns(k, zr, zi)) return 0;
-        if (Trapped && Trap.Holds(zr, zi)) return 0;
+        if (Trap.Holds(zr, zi)) return 0;
     }
     return 0;
 }
@@ -144,9 +171,26 @@ long double Mandelbrot2(std::uint32_t N, long double X, long double Y, long doub
     return MandelbrotOf<TPower2>(N, X, Y, X0, Y0, 4);
 }
 
-std::uint64_t Mandelbrot2TrappedSteps(std::uint32_t N, long double X, long double Y, long double X0,
-                                      long double Y0, const TTrapDisk& Trap) {
-    return MandelbrotSteps<TPower2, true>(N, X, Y, X0, Y0, 4, Trap);
+std::uint64_t Mandelbrot2TrappedFrom(std::uint32_t N, long double X, long double Y, long double X0,
+                                     long double Y0, long double Zr, long double Zi,
+                                     std::uint64_t Done, const TTrapDisk& Trap) {
+    long double zr = Zr, zi = Zi;
+    if (Done >= 1) {
+        const long double dr = zr - X0, di = zi - Y0;
+        if (RootExceeds(dr * dr + di * di, 4)) return Done;
+        if (Trap.Holds(zr, zi)) return 0;
+    }
+    // Any steps may be kept for the cycle check: it compares states only.
+    TOrbitCheck<2> Orbit;
+    for (std::uint64_t k = Done + 1; k <= N; ++k) {
+        if (GivenUp(k)) return 0;
+        TPower2::Step(zr, zi, X, Y);
+        const long double dr = zr - X0, di = zi - Y0;
+        if (RootExceeds(dr * dr + di * di, 4)) return k;
+        if (Orbit.Returns(k - Done, zr, zi)) return 0;
+        if (Trap.Holds(zr, zi)) return 0;
+    }
+    return 0;
 }
 
 long double Mandelbrot3(std::uint32_t N, long double X, long double Y, long double X0,

@@ -8,6 +8,7 @@
 #include "engine/formulas/abandon.h"
 #include "engine/formulas/certifiedTrap.h"
 #include "engine/formulas/formulas.h"
+#include "engine/formulas/powerSteps.h"
 #include "engine/render/plainColumns.h"
 #include "engine/render/rowTables.h"
 #include "platform/fpu.h"
@@ -21,6 +22,12 @@ constexpr std::int32_t Stretch = 256;
 
 // The escape step recorded for a pixel that never escapes.
 constexpr std::uint32_t Inside = 0;
+
+// The steps at which a lane looks for a trap in its orbit, at the first call of the steps
+// that reaches TrapLook and then TrapLookFactor times as far each time (the plain routine
+// looks at the same steps of its own; see formulas.cpp).
+constexpr std::uint32_t TrapLook = 512;
+constexpr std::uint32_t TrapLookFactor = 4;
 
 // Mandelbrot2's test sqrt(D) > 4. The root is correctly rounded and monotone: it can
 // exceed 4 only where D exceeds 16, and surely does where D exceeds 17, so it is taken
@@ -126,6 +133,10 @@ bool ComputeLanes(TRowContext& C, const long double* Xs, std::int32_t Mapped, st
         Escape[Columns.Column[p]] = Step;
         Start(p);
     };
+    // When each lane next looks for a trap in its orbit (as Mandelbrot2 does), and for
+    // which column; a lane that took a column inside the loop starts afresh.
+    std::uint32_t Look[2] = {TrapLook, TrapLook};
+    std::int32_t LookColumn[2] = {-1, -1};
     Start(0);
     Start(1);
     while (Columns.Column[0] >= 0 && Columns.Column[1] >= 0) {
@@ -146,6 +157,24 @@ bool ComputeLanes(TRowContext& C, const long double* Xs, std::int32_t Mapped, st
             } else if ((Fired >> (2 + p) & 1u) != 0 || Done[p] > N) {
                 Finish(p, Inside);
             }
+        }
+        for (unsigned p = 0; p < 2; ++p) {
+            if (Columns.Column[p] != LookColumn[p]) {
+                LookColumn[p] = Columns.Column[p];
+                Look[p] = TrapLook;
+            }
+            if (Columns.Column[p] < 0 || Done[p] < Look[p] || Done[p] > N) continue;
+            Look[p] = Done[p] < 0x40000000u ? Done[p] * TrapLookFactor : 0xFFFFFFFFu;
+            // The lane's z is that of step Done, its test still to take.
+            const long double X = Lanes.X[p];
+            const TTrapDisk Trap = TrapFromOrbit<TPower2>(Lanes.Zr[p], Lanes.Zi[p], X, C.Y, X0, Y0, 4);
+            if (!Trap.Exists()) continue;
+            const std::uint64_t Step =
+                Mandelbrot2TrappedFrom(N, X, C.Y, X0, Y0, Lanes.Zr[p], Lanes.Zi[p], Done[p], Trap);
+            if (AbandonRequested() || (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
+                return false;
+            Finish(p, static_cast<std::uint32_t>(Step));
+            LookColumn[p] = -2; // the next check starts the new column's looks afresh
         }
         if (!C.Spend(Ran)) return false;
     }
@@ -189,7 +218,8 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
             Column[Left++] = c;
             continue;
         }
-        C.Escape[c] = static_cast<std::uint32_t>(Mandelbrot2TrappedSteps(N, X, C.Y, X0, Y0, Trap));
+        C.Escape[c] =
+            static_cast<std::uint32_t>(Mandelbrot2TrappedFrom(N, X, C.Y, X0, Y0, X0, Y0, 0, Trap));
         if (AbandonRequested() || (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
             return false;
     }

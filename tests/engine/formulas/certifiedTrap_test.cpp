@@ -57,6 +57,16 @@ const TView Views[] = {
     {"WithAStartConstant", 0, 50000, -1.3L, 0.3L, -0.6L, 0.6L, 0.05L, -0.02L, 9, 9, true},
     // Traps exist, but the orbits that start at the constant escape at once.
     {"StartConstantFarOff", 0, 20000, -1.3L, 0.3L, -0.6L, 0.6L, 3.9L, 0.1L, 9, 9, true},
+    // Bulbs no closed form gives: their traps are found in the orbits.
+    {"BulbOfThree", 0, 100000, -0.135L, -0.105L, 0.63L, 0.76L, 0, 0, 7, 9, true},
+    {"BulbsOfFourAndMore", 0, 100000, -1.4L, -1.26L, -0.05L, 0.05L, 0, 0, 9, 5, true},
+    {"BulbOfThreeWithAStartConstant", 0, 100000, -0.135L, -0.105L, 0.63L, 0.76L, 0.01L, 0.01L, 7, 9,
+     true},
+    {"Mandelbrot3", 1, 50000, -1, 1, -1, 1, 0, 0, 9, 9, true},
+    {"Mandelbrot3BesideItsBoundary", 1, 200000, 0.38L, 0.39L, -0.01L, 0.01L, 0, 0, 5, 3, true},
+    {"Mandelbrot4", 2, 50000, -1, 1, -1, 1, 0, 0, 9, 9, true},
+    {"Mandelbrot5", 3, 50000, -1, 1, -1, 1, 0, 0, 9, 9, true},
+    {"Mandelbrot5WithAStartConstant", 3, 50000, -1, 1, -1, 1, 0.1L, 0, 9, 9, true},
     {"Julia2FixedPoint", 4, 20000, -2, 2, -2, 2, -0.1L, 0.1L, 9, 9, true},
     {"Julia2NearTheQuarter", 4, 100000, -1.5L, 1.5L, -1, 1, 0.2499L, 0, 9, 7, true},
     {"Julia2NearTheNeck", 4, 100000, -1.5L, 1.5L, -1, 1, -0.7499L, 0, 9, 7, true},
@@ -74,10 +84,33 @@ const TView Views[] = {
      0, 7, 7, true},
 };
 
+// The orbit of a Mandelbrot kind looked at for a trap at the steps the routines look at.
+template <class TPower>
+bool OrbitHasTrap(std::uint32_t N, long double X, long double Y, long double X0, long double Y0,
+                  long double Limit) {
+    long double zr = X0, zi = Y0;
+    std::uint64_t Look = 512;
+    for (std::uint64_t k = 1; k <= N; ++k) {
+        TPower::Step(zr, zi, X, Y);
+        const long double dr = zr - X0, di = zi - Y0;
+        if (dr * dr + di * di > Limit * Limit) return false;
+        if (k == Look) {
+            Look *= 4;
+            if (TrapFromOrbit<TPower>(zr, zi, X, Y, X0, Y0, Limit).Exists()) return true;
+        }
+    }
+    return false;
+}
+
 // Whether the routine of Formula has a trap at (X, Y), as the routines decide it.
-bool HasTrap(int Formula, long double X, long double Y, long double X0, long double Y0) {
+bool HasTrap(int Formula, std::uint32_t N, long double X, long double Y, long double X0,
+             long double Y0) {
     switch (Formula) {
-    case 0: return Mandelbrot2Trap(X, Y, X0, Y0).Exists();
+    case 0:
+        return Mandelbrot2Trap(X, Y, X0, Y0).Exists() || OrbitHasTrap<TPower2>(N, X, Y, X0, Y0, 4);
+    case 1: return OrbitHasTrap<TPower3>(N, X, Y, X0, Y0, 2);
+    case 2: return OrbitHasTrap<TPower4>(N, X, Y, X0, Y0, 2);
+    case 3: return OrbitHasTrap<TPower5>(N, X, Y, X0, Y0, 2);
     case 4: {
         const TJuliaTrap& T = JuliaTrap<TPower2>(X0, Y0, 3);
         return T.Cycle != nullptr && T.Inside(X, Y);
@@ -104,12 +137,12 @@ TEST_P(TrappedView, MatchesTheLiteralRoutine) {
             EXPECT_TRUE(SameBits(A, B)) << "at " << static_cast<double>(X) << ", "
                                         << static_cast<double>(Y) << ": " << static_cast<double>(A)
                                         << " against " << static_cast<double>(B);
-            const bool Trap = HasTrap(V.Formula, X, Y, V.X0, V.Y0);
+            const bool Trap = HasTrap(V.Formula, V.N, X, Y, V.X0, V.Y0);
             Trapped += Trap;
             Inside += B == 1;
             Escaping += B < 1;
             // The orbit of the critical point is drawn into the trap's cycle.
-            if (Trap && V.Formula == 0 && V.X0 == 0 && V.Y0 == 0) {
+            if (Trap && V.Formula <= 3 && V.X0 == 0 && V.Y0 == 0) {
                 EXPECT_EQ(B, 1) << static_cast<double>(X) << ", " << static_cast<double>(Y);
             }
         }
@@ -178,6 +211,7 @@ TEST(CertifiedTrap, NoStateOfAnEscapingOrbitIsCertified) {
                     Certified += CertifyTrapCycle<TPower2>(zr, zi, p, C[0], C[1], Cycle);
                     ++Tried;
                 }
+                Certified += TrapFromOrbit<TPower2>(zr, zi, C[0], C[1], 0, 0, 4).Exists();
             }
             TPower2::Step(zr, zi, C[0], C[1]);
         }
@@ -375,6 +409,10 @@ TEST(CertifiedTrap, RowsMatchTheLiteralRoutine) {
         {Mandelbrot2, Literal::Mandelbrot2, 100000, -1.3L, 0.3L, 0.05L, 0, 0, 300},
         {Mandelbrot2, Literal::Mandelbrot2, 100000, -1.3L, 0.3L, 0.05L, 0.01L, 0, 60},
         {Mandelbrot2, Literal::Mandelbrot2, 200000, -0.7502L, -0.7498L, 2e-5L, 0, 0, 9},
+        // Through the bulb of three, whose traps the lanes find in their orbits.
+        {Mandelbrot2, Literal::Mandelbrot2, 100000, -0.16L, -0.08L, 0.70L, 0, 0, 40},
+        {Mandelbrot2, Literal::Mandelbrot2, 100000, -1.4L, -1.26L, 0.003L, 0, 0, 40},
+        {Mandelbrot3, Literal::Mandelbrot3, 50000, -1, 1, 0.1L, 0, 0, 40},
         {Julia2, Literal::Julia2, 50000, -1.6L, 1.6L, 0.3L, -0.122561L, 0.744862L, 100},
         {Julia4, Literal::Julia4, 50000, -1.6L, 1.6L, 0.3L, 0.4L, 0.3L, 50},
     };
