@@ -3,7 +3,7 @@
 // single-thread renders are also given in time-stamp counter ticks per iteration.
 //
 //   spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] [--threads N] [--runs R]
-//                  [--no-progress]
+//                  [--no-progress] [--no-program-like]
 
 #include <algorithm>
 #include <cctype>
@@ -105,6 +105,10 @@ using TClock = std::chrono::steady_clock;
 // Whether renders report their rows to a progress bar, as the main window's do (the
 // About slideshow's do not).
 bool WithProgress = true;
+
+// Whether each scene is also rendered as the program renders, against one processor in
+// a process of its own (--no-program-like leaves it out, and the count of threads).
+bool ProgramLikeToo = true;
 
 // The picture that every render draws into, kept from one render to the next as the
 // main window keeps its own.
@@ -296,7 +300,7 @@ double RunScene(const TScene& S, int Threads, int Runs) {
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
                 Single.Median() / Parallel.Median(), YesNo(Single.Pixels == Parallel.Pixels));
     double PerIteration = 0;
-    if (S.Name != "all14") {
+    if (S.Name != "all14" && ProgramLikeToo) {
         PerIteration = ProgramLike(S, Threads, Runs, Grad, Single.Pixels) / Iterations;
         std::printf("  one processor, own process: %.2f ns per iteration\n", PerIteration * 1e9);
     }
@@ -365,7 +369,7 @@ int OneCpuBaseline(const std::string& Name, int Processor) {
 
 int Usage() {
     std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] "
-                         "[--threads N] [--runs R] [--no-progress]\n");
+                         "[--threads N] [--runs R] [--no-progress] [--no-program-like]\n");
     return 2;
 }
 
@@ -380,6 +384,8 @@ int main(int argc, char** argv) {
         const std::string Arg = argv[a];
         if (Arg == "--no-progress") {
             WithProgress = false;
+        } else if (Arg == "--no-program-like") {
+            ProgramLikeToo = false;
         } else if (Arg == OneCpuOption) {
             OneCpu = true;
             if (a + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[a + 1][0])))
@@ -419,6 +425,6 @@ int main(int argc, char** argv) {
         std::printf("an iteration of the default scene over one of the deep scene, one "
                     "processor: %.2f\n",
                     DefaultStep / DeepStep);
-    CountThreadsOfTwoRenders();
+    if (ProgramLikeToo) CountThreadsOfTwoRenders();
     return 0;
 }
