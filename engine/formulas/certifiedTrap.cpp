@@ -99,7 +99,8 @@ bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr
     if (Lambda > 1 - 0x1p-40L) return false;
     const long double dr = zr - Cycle.Cr[0], di = zi - Cycle.Ci[0];
     const long double Return2 = Up(dr * dr + di * di); // |A_p - A_0|^2, rounded up
-    const long double Widest = (1 - Lambda) / (Q > 0x1p-20L ? Q : 0x1p-20L);
+    // (Q is 1 for a fixed point of the power 2.)
+    const long double Widest = Q == 1 ? 1 - Lambda : (1 - Lambda) / (Q > 0x1p-20L ? Q : 0x1p-20L);
     // The widest radius first: it holds the orbit soonest. A narrower one holds where the
     // centre lies off the cycle. Widely tries many, beyond the second-order estimate too
     // (where the cycle's balls grow less than it allows for).
@@ -160,11 +161,15 @@ TTrapDisk TrapDiskOf(const TTrapCycle& Cycle) {
 namespace {
 
 // The square root of (Re, Im) with a real part of at least 0, or false where it is 0.
+// In double precision, which is quicker: a centre needs no more, as the certificate
+// measures how far it lies off the cycle.
 bool Root(long double Re, long double Im, long double& Sr, long double& Si) {
-    const long double Modulus = std::sqrt(Re * Re + Im * Im);
-    Sr = std::sqrt((Modulus + Re) / 2);
-    if (!(Sr > 0x1p-30L)) return false;
-    Si = Im / (2 * Sr);
+    const double R = static_cast<double>(Re), I = static_cast<double>(Im);
+    const double Modulus = std::sqrt(R * R + I * I);
+    const double S = std::sqrt((Modulus + R) / 2);
+    if (!(S > 0x1p-30)) return false;
+    Sr = S;
+    Si = I / (2 * S);
     return true;
 }
 
