@@ -2,7 +2,8 @@
 // one thread, and one thread against many, checking that all give the same pixels. The
 // single-thread renders are also given in time-stamp counter ticks per iteration.
 //
-//   spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] [--threads N] [--runs R]
+//   spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] [--threads
+//   N] [--runs R]
 //                  [--no-progress] [--no-program-like]
 
 #include <algorithm>
@@ -74,15 +75,7 @@ std::vector<TScene> Scenes() {
             {"julia", 243, 218, 5000, -2, 2, -2, 2, {{4, -0.1L, 0.1L}}},
             // Beside the cusp of the main cardioid, where orbits creep to their fixed
             // point for hundreds of thousands of steps before they repeat.
-            {"cusp",
-             40,
-             30,
-             1000000,
-             0.24999998L,
-             0.24999999L,
-             -1e-13L,
-             1e-13L,
-             {{0, 0, 0}}},
+            {"cusp", 40, 30, 1000000, 0.24999998L, 0.24999999L, -1e-13L, 1e-13L, {{0, 0, 0}}},
             // Seahorse valley, between the main cardioid and the bulb of period two,
             // at a high limit: interiors of both beside the boundary's spirals.
             {"seahorse", 160, 120, 20000, -0.79L, -0.71L, 0.07L, 0.13L, {{0, 0, 0}}},
@@ -368,7 +361,8 @@ int OneCpuBaseline(const std::string& Name, int Processor) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] "
+    std::fprintf(stderr, "usage: spiralux-bench "
+                         "[default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] "
                          "[--threads N] [--runs R] [--no-progress] [--no-program-like]\n");
     return 2;
 }

@@ -105,7 +105,7 @@ bool CertifyTrapCycle(long double Ar, long double Ai, int Period, long double Cr
     // centre lies off the cycle. Widely tries many, beyond the second-order estimate too
     // (where the cycle's balls grow less than it allows for).
     static constexpr long double Few[] = {0.875L, 0.5L, 0.125L};
-    static constexpr long double Many[] = {2,    1.6L,   1.28L, 1,      0.875L, 0.75L,
+    static constexpr long double Many[] = {2,      1.6L, 1.28L,  1,     0.875L, 0.75L,
                                            0.625L, 0.5L, 0.375L, 0.25L, 0.125L, 0.03125L};
     const long double* Shares = Widely ? Many : Few;
     const int ShareCount = Widely ? 12 : 3;
@@ -260,8 +260,7 @@ int NearReturn(long double zr, long double zi, long double Cr, long double Ci,
     return Period;
 }
 
-template <class TPower>
-bool FindJuliaCycle(long double X0, long double Y0, TTrapCycle& Cycle) {
+template <class TPower> bool FindJuliaCycle(long double X0, long double Y0, TTrapCycle& Cycle) {
     if (!Moderate(X0) || !Moderate(Y0)) return false;
     // The critical point's orbit is drawn to every attracting cycle.
     long double zr = 0, zi = 0;
@@ -319,9 +318,9 @@ const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit) {
         // The ball around the whole cycle, centred on its first ball's centre.
         long double Reach = Memo.Cycle.R[0];
         for (int j = 1; j < Memo.Cycle.Period; ++j) {
-            const long double To = Up(AbsUp(Memo.Cycle.Cr[j] - Memo.Cycle.Cr[0],
-                                            Memo.Cycle.Ci[j] - Memo.Cycle.Ci[0]) +
-                                      Memo.Cycle.R[j]);
+            const long double To =
+                Up(AbsUp(Memo.Cycle.Cr[j] - Memo.Cycle.Cr[0], Memo.Cycle.Ci[j] - Memo.Cycle.Ci[0]) +
+                   Memo.Cycle.R[j]);
             if (To > Reach) Reach = To;
         }
         Memo.Cycle.Reach = Reach;

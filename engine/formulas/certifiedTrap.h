@@ -71,7 +71,7 @@ struct TJuliaTrap {
     const TTrapCycle* Cycle = nullptr; // null: none
     TTrapDisk Disk;
     long double Ur = 0, Ui = 0; // the centre of the ball around the cycle
-    long double Room2 = 0; // (Limit (1 - 2^-40) - Reach)^2, rounded down; as BallInside
+    long double Room2 = 0;      // (Limit (1 - 2^-40) - Reach)^2, rounded down; as BallInside
 
     // Whether the escape disk of centre (Er, Ei) holds the cycle's balls.
     bool Inside(long double Er, long double Ei) const {

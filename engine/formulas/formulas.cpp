@@ -80,10 +80,9 @@ constexpr std::uint64_t TrapLookFactor = 4;
 // in the trap's balls for good, all inside the escape radius. With Trapped, Trap holds
 // from the start; otherwise the routine looks for one in the orbit now and then.
 template <class TPower, bool Trapped>
-[[gnu::always_inline]] inline std::uint64_t MandelbrotSteps(std::uint32_t N, long double X,
-                                                            long double Y, long double X0,
-                                                            long double Y0, long double Limit,
-                                                            TTrapDisk Trap) {
+[[gnu::always_inline]] inline std::uint64_t
+MandelbrotSteps(std::uint32_t N, long double X, long double Y, long double X0, long double Y0,
+                long double Limit, TTrapDisk Trap) {
     long double zr = X0, zi = Y0;
     TOrbitCheck<2> Orbit;
     std::uint64_t k = 1;
@@ -120,7 +119,8 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
                          long double Y0, long double Limit) {
     if (N == 0) return 1.0L;
     if constexpr (std::is_same_v<TPower, TPower2>) {
-        const TTrapDisk Trap = InMandelbrot2Bulbs(X, Y) ? Mandelbrot2Trap(X, Y, X0, Y0) : TTrapDisk{};
+        const TTrapDisk Trap =
+            InMandelbrot2Bulbs(X, Y) ? Mandelbrot2Trap(X, Y, X0, Y0) : TTrapDisk{};
         if (Trap.Exists())
             return Fraction(MandelbrotSteps<TPower, true>(N, X, Y, X0, Y0, Limit, Trap), N);
     }
@@ -130,9 +130,9 @@ long double MandelbrotOf(std::uint32_t N, long double X, long double Y, long dou
 // Julia kind: starts at the point, adds the constant, measures from (Er, Ei) (the
 // point for the power 2, the origin for the others). As MandelbrotSteps.
 template <class TPower, bool Trapped>
-[[gnu::always_inline]] inline std::uint64_t JuliaSteps(std::uint32_t N, long double X, long double Y, long double X0,
-                         long double Y0, long double Er, long double Ei, long double Limit,
-                         const TTrapDisk& Trap) {
+[[gnu::always_inline]] inline std::uint64_t
+JuliaSteps(std::uint32_t N, long double X, long double Y, long double X0, long double Y0,
+           long double Er, long double Ei, long double Limit, const TTrapDisk& Trap) {
     long double zr = X, zi = Y;
     TOrbitCheck<2> Orbit;
     for (std::uint64_t k = 1; k <= N; ++k) {

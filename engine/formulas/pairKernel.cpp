@@ -167,11 +167,13 @@ bool ComputeLanes(TRowContext& C, const long double* Xs, std::int32_t Mapped, st
             Look[p] = Done[p] < 0x40000000u ? Done[p] * TrapLookFactor : 0xFFFFFFFFu;
             // The lane's z is that of step Done, its test still to take.
             const long double X = Lanes.X[p];
-            const TTrapDisk Trap = TrapFromOrbit<TPower2>(Lanes.Zr[p], Lanes.Zi[p], X, C.Y, X0, Y0, 4);
+            const TTrapDisk Trap =
+                TrapFromOrbit<TPower2>(Lanes.Zr[p], Lanes.Zi[p], X, C.Y, X0, Y0, 4);
             if (!Trap.Exists()) continue;
             const std::uint64_t Step =
                 Mandelbrot2TrappedFrom(N, X, C.Y, X0, Y0, Lanes.Zr[p], Lanes.Zi[p], Done[p], Trap);
-            if (AbandonRequested() || (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
+            if (AbandonRequested() ||
+                (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
                 return false;
             Finish(p, static_cast<std::uint32_t>(Step));
             LookColumn[p] = -2; // the next check starts the new column's looks afresh
@@ -220,7 +222,8 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         }
         C.Escape[c] =
             static_cast<std::uint32_t>(Mandelbrot2TrappedFrom(N, X, C.Y, X0, Y0, X0, Y0, 0, Trap));
-        if (AbandonRequested() || (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
+        if (AbandonRequested() ||
+            (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
             return false;
     }
     if (Left == Width) return ComputeLanes(C, C.Job.ColumnX + From, Width, From, Width, C.Escape);

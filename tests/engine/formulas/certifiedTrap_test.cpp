@@ -108,17 +108,24 @@ bool HasTrap(int Formula, std::uint32_t N, long double X, long double Y, long do
     switch (Formula) {
     case 0:
         return Mandelbrot2Trap(X, Y, X0, Y0).Exists() || OrbitHasTrap<TPower2>(N, X, Y, X0, Y0, 4);
-    case 1: return OrbitHasTrap<TPower3>(N, X, Y, X0, Y0, 2);
-    case 2: return OrbitHasTrap<TPower4>(N, X, Y, X0, Y0, 2);
-    case 3: return OrbitHasTrap<TPower5>(N, X, Y, X0, Y0, 2);
+    case 1:
+        return OrbitHasTrap<TPower3>(N, X, Y, X0, Y0, 2);
+    case 2:
+        return OrbitHasTrap<TPower4>(N, X, Y, X0, Y0, 2);
+    case 3:
+        return OrbitHasTrap<TPower5>(N, X, Y, X0, Y0, 2);
     case 4: {
         const TJuliaTrap& T = JuliaTrap<TPower2>(X0, Y0, 3);
         return T.Cycle != nullptr && T.Inside(X, Y);
     }
-    case 5: return JuliaTrap<TPower3>(X0, Y0, 2).Cycle != nullptr;
-    case 6: return JuliaTrap<TPower4>(X0, Y0, 2).Cycle != nullptr;
-    case 7: return JuliaTrap<TPower5>(X0, Y0, 2).Cycle != nullptr;
-    default: return false;
+    case 5:
+        return JuliaTrap<TPower3>(X0, Y0, 2).Cycle != nullptr;
+    case 6:
+        return JuliaTrap<TPower4>(X0, Y0, 2).Cycle != nullptr;
+    case 7:
+        return JuliaTrap<TPower5>(X0, Y0, 2).Cycle != nullptr;
+    default:
+        return false;
     }
 }
 
@@ -134,9 +141,9 @@ TEST_P(TrappedView, MatchesTheLiteralRoutine) {
             const long double Y = V.YMin + (V.YMax - V.YMin) * i / (V.Rows - 1);
             const long double A = Formulas[f](V.N, X, Y, V.X0, V.Y0);
             const long double B = Literal::Formulas[f](V.N, X, Y, V.X0, V.Y0);
-            EXPECT_TRUE(SameBits(A, B)) << "at " << static_cast<double>(X) << ", "
-                                        << static_cast<double>(Y) << ": " << static_cast<double>(A)
-                                        << " against " << static_cast<double>(B);
+            EXPECT_TRUE(SameBits(A, B))
+                << "at " << static_cast<double>(X) << ", " << static_cast<double>(Y) << ": "
+                << static_cast<double>(A) << " against " << static_cast<double>(B);
             const bool Trap = HasTrap(V.Formula, V.N, X, Y, V.X0, V.Y0);
             Trapped += Trap;
             Inside += B == 1;
@@ -147,8 +154,8 @@ TEST_P(TrappedView, MatchesTheLiteralRoutine) {
             }
         }
     }
-    EXPECT_EQ(Trapped > 0, V.Trapped) << Trapped << " trapped, " << Inside << " inside, "
-                                      << Escaping << " escaping";
+    EXPECT_EQ(Trapped > 0, V.Trapped)
+        << Trapped << " trapped, " << Inside << " inside, " << Escaping << " escaping";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TrappedView, testing::ValuesIn(Views),
@@ -195,12 +202,12 @@ INSTANTIATE_TEST_SUITE_P(Table, LateTrapPoint, testing::ValuesIn(LatePoints),
 // Orbits that escape pass close to cycles of nearby constants and linger by repelling or
 // parabolic ones; no state along them may be certified, for any period.
 TEST(CertifiedTrap, NoStateOfAnEscapingOrbitIsCertified) {
-    const long double Escaping[][2] = {{0.2500000001L, 0}, {0.2501L, 0},        {0.26L, 0},
-                                       {-0.75L, 1e-5L},     {-0.75L, 1e-4L},     {-1.25L, 1e-4L},
+    const long double Escaping[][2] = {{0.2500000001L, 0},  {0.2501L, 0},       {0.26L, 0},
+                                       {-0.75L, 1e-5L},     {-0.75L, 1e-4L},    {-1.25L, 1e-4L},
                                        {-0.7436L, 0.1318L}, {-0.7453L, 0.1127L}};
     for (const auto& C : Escaping) {
-        SCOPED_TRACE(testing::Message() << static_cast<double>(C[0]) << ", "
-                                        << static_cast<double>(C[1]));
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<double>(C[0]) << ", " << static_cast<double>(C[1]));
         long double zr = 0, zi = 0;
         int Certified = 0, Tried = 0;
         std::uint32_t k = 0;
@@ -275,14 +282,16 @@ template <class TPower> long double WorstErrorShare(std::mt19937_64& Random, lon
         Pr += static_cast<TQuad>(Cr);
         Pi += static_cast<TQuad>(Ci);
         const TQuad Er = static_cast<TQuad>(Rr) - Pr, Ei = static_cast<TQuad>(Ri) - Pi;
-        const long double Error = static_cast<long double>((Er < 0 ? -Er : Er) + (Ei < 0 ? -Ei : Ei));
-        const long double Terms = std::pow(std::fabs(zr) + std::fabs(zi), static_cast<long double>(D)) +
-                                  std::fabs(Cr) + std::fabs(Ci);
+        const long double Error =
+            static_cast<long double>((Er < 0 ? -Er : Er) + (Ei < 0 ? -Ei : Ei));
+        const long double Terms =
+            std::pow(std::fabs(zr) + std::fabs(zi), static_cast<long double>(D)) + std::fabs(Cr) +
+            std::fabs(Ci);
         const long double Share = Error / (0x1p-64L * Terms);
         if (Share > Worst) Worst = Share;
         // The bound the certificate uses, at M = |z|.
-        const long double Bound = StepErrorBound(D, TPower::Roundings, std::hypot(zr, zi),
-                                                 std::fabs(Cr) + std::fabs(Ci));
+        const long double Bound =
+            StepErrorBound(D, TPower::Roundings, std::hypot(zr, zi), std::fabs(Cr) + std::fabs(Ci));
         EXPECT_LE(Error, Bound) << static_cast<double>(zr) << ", " << static_cast<double>(zi);
     }
     return Worst;
@@ -293,8 +302,9 @@ template <class TPower> long double WorstErrorShare(std::mt19937_64& Random, lon
 // that allowed for a single rounding per component (or none) would be unsound.
 TEST(CertifiedTrap, StepErrorStaysWithinItsBound) {
     std::mt19937_64 Random(31);
-    const long double Worst[] = {WorstErrorShare<TPower2>(Random, 2), WorstErrorShare<TPower3>(Random, 2),
-                                 WorstErrorShare<TPower4>(Random, 2), WorstErrorShare<TPower5>(Random, 2)};
+    const long double Worst[] = {
+        WorstErrorShare<TPower2>(Random, 2), WorstErrorShare<TPower3>(Random, 2),
+        WorstErrorShare<TPower4>(Random, 2), WorstErrorShare<TPower5>(Random, 2)};
     const int Roundings[] = {TPower2::Roundings, TPower3::Roundings, TPower4::Roundings,
                              TPower5::Roundings};
     for (int d = 0; d < 4; ++d) {
@@ -306,7 +316,8 @@ TEST(CertifiedTrap, StepErrorStaysWithinItsBound) {
 
 // Every point of every ball of a certified cycle, the boundary included, steps into
 // the next ball (the last into the first).
-template <class TPower> void ExpectBallsInvariant(long double Cr, long double Ci, long double Limit) {
+template <class TPower>
+void ExpectBallsInvariant(long double Cr, long double Ci, long double Limit) {
     const TJuliaTrap& Trap = JuliaTrap<TPower>(Cr, Ci, Limit);
     ASSERT_NE(Trap.Cycle, nullptr);
     const TTrapCycle& Cycle = *Trap.Cycle;
@@ -316,12 +327,14 @@ template <class TPower> void ExpectBallsInvariant(long double Cr, long double Ci
     for (int j = 0; j < Cycle.Period; ++j) {
         const int Next = (j + 1) % Cycle.Period;
         for (int s = 0; s < 2000; ++s) {
-            const long double A = Angle(Random), Share = s % 2 == 0 ? 1 - 0x1p-40L : (s % 97) / 97.0L;
+            const long double A = Angle(Random),
+                              Share = s % 2 == 0 ? 1 - 0x1p-40L : (s % 97) / 97.0L;
             long double zr = Cycle.Cr[j] + Cycle.R[j] * Share * std::cos(A);
             long double zi = Cycle.Ci[j] + Cycle.R[j] * Share * std::sin(A);
             const TQuad Dr0 = static_cast<TQuad>(zr) - static_cast<TQuad>(Cycle.Cr[j]);
             const TQuad Di0 = static_cast<TQuad>(zi) - static_cast<TQuad>(Cycle.Ci[j]);
-            if (Dr0 * Dr0 + Di0 * Di0 > static_cast<TQuad>(Cycle.R[j]) * static_cast<TQuad>(Cycle.R[j]))
+            if (Dr0 * Dr0 + Di0 * Di0 >
+                static_cast<TQuad>(Cycle.R[j]) * static_cast<TQuad>(Cycle.R[j]))
                 continue; // rounded out of the ball
             ++Tried;
             TPower::Step(zr, zi, Cr, Ci);
@@ -417,8 +430,8 @@ TEST(CertifiedTrap, RowsMatchTheLiteralRoutine) {
         {Julia4, Literal::Julia4, 50000, -1.6L, 1.6L, 0.3L, 0.4L, 0.3L, 50},
     };
     for (const TRow& R : Rows) {
-        TRowJob Job{R.Formula, R.N, R.XMin, R.Y, R.Width / (R.XMax - R.XMin), 1, R.X0, R.Y0, &Grad,
-                    R.Width};
+        TRowJob Job{R.Formula, R.N,  R.XMin, R.Y,   R.Width / (R.XMax - R.XMin),
+                    1,         R.X0, R.Y0,   &Grad, R.Width};
         const TRowOut Want = LiteralRow(Job, 0, R.Literal, 0xDEADBEEFu);
         std::vector<long double> ColumnX;
         std::feclearexcept(FpuFaultFlags);
