@@ -53,9 +53,14 @@ long double Spread(int D, long double A, long double R) {
     return Up(S * R);
 }
 
-// |x| for a point of the plane, rounded up.
+// |x| for a point of the plane, rounded up. The root is taken in double precision,
+// which is quicker: the square rounded to a double and its root are each within 2^-53 of
+// their exact values, which the factor 1 + 2^-46 more than covers. Squares below 2^-900
+// are rooted in full, as a double could not hold them.
 inline long double AbsUp(long double Re, long double Im) {
-    return Up(std::sqrt(Re * Re + Im * Im));
+    const long double Square = Re * Re + Im * Im;
+    if (!(Square > 0x1p-900L)) return Up(std::sqrt(Square));
+    return static_cast<long double>(std::sqrt(static_cast<double>(Square))) * (1 + 0x1p-46L);
 }
 
 inline bool Moderate(long double V) {
