@@ -246,7 +246,9 @@ void RefineCyclePoint(long double& zr, long double& zi, int Period, long double 
 }
 
 // The period of the cycle the orbit from (zr, zi) lies near: the step among the next
-// MaxTrapPeriod at which it comes back closest; 0 when it leaves the moderate range.
+// MaxTrapPeriod that comes back four times closer than any before it, the last such (a
+// multiple of the period comes back about as close, not four times closer); Closest is
+// its squared distance. 0 when the orbit leaves the moderate range.
 template <class TPower>
 int NearReturn(long double zr, long double zi, long double Cr, long double Ci,
                long double& Closest) {
