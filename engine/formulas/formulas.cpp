@@ -173,13 +173,22 @@ long double Mandelbrot2(std::uint32_t N, long double X, long double Y, long doub
     return MandelbrotOf<TPower2>(N, X, Y, X0, Y0, 4);
 }
 
-std::uint64_t Mandelbrot2TrappedFrom(std::uint32_t N, long double X, long double Y, long double X0,
-                                     long double Y0, long double Zr, long double Zi,
-                                     std::uint64_t Done, const TTrapDisk& Trap) {
+namespace {
+
+// Mandelbrot2TrappedFrom; FromOrigin where X0 and Y0 are zeros, whose subtraction the
+// distance's squares do not see (zr - 0 is zr but for a zero's sign).
+template <bool FromOrigin>
+std::uint64_t TrappedFrom(std::uint32_t N, long double X, long double Y, long double X0,
+                          long double Y0, long double Zr, long double Zi, std::uint64_t Done,
+                          const TTrapDisk& Trap) {
     long double zr = Zr, zi = Zi;
-    if (Done >= 1) {
+    const auto Escapes = [&] {
+        if (FromOrigin) return RootExceeds(zr * zr + zi * zi, 4);
         const long double dr = zr - X0, di = zi - Y0;
-        if (RootExceeds(dr * dr + di * di, 4)) return Done;
+        return RootExceeds(dr * dr + di * di, 4);
+    };
+    if (Done >= 1) {
+        if (Escapes()) return Done;
         if (Trap.Holds(zr, zi)) return 0;
     }
     // Any steps may be kept for the cycle check: it compares states only.
@@ -187,12 +196,20 @@ std::uint64_t Mandelbrot2TrappedFrom(std::uint32_t N, long double X, long double
     for (std::uint64_t k = Done + 1; k <= N; ++k) {
         if (GivenUp(k)) return 0;
         TPower2::Step(zr, zi, X, Y);
-        const long double dr = zr - X0, di = zi - Y0;
-        if (RootExceeds(dr * dr + di * di, 4)) return k;
+        if (Escapes()) return k;
         if (Orbit.Returns(k - Done, zr, zi)) return 0;
         if (Trap.Holds(zr, zi)) return 0;
     }
     return 0;
+}
+
+} // namespace
+
+std::uint64_t Mandelbrot2TrappedFrom(std::uint32_t N, long double X, long double Y, long double X0,
+                                     long double Y0, long double Zr, long double Zi,
+                                     std::uint64_t Done, const TTrapDisk& Trap) {
+    if (X0 == 0 && Y0 == 0) return TrappedFrom<true>(N, X, Y, X0, Y0, Zr, Zi, Done, Trap);
+    return TrappedFrom<false>(N, X, Y, X0, Y0, Zr, Zi, Done, Trap);
 }
 
 long double Mandelbrot3(std::uint32_t N, long double X, long double Y, long double X0,
