@@ -292,30 +292,15 @@ template <class TPower> bool FindJuliaCycle(long double X0, long double Y0, TTra
 constexpr long double NearEnough = 1e-4L;
 
 template <class TPower> struct TJuliaMemo {
-    bool Known = false;
-    long double X0 = 0, Y0 = 0, Limit = 0;
     TTrapCycle Cycle;
     TJuliaTrap Trap;
 };
 
-// Whether A and B have the same bits (== takes -0 for 0, and a NaN for nothing).
-inline bool SameBits(long double A, long double B) {
-    std::uint64_t Am, Bm;
-    std::uint16_t Ae, Be;
-    std::memcpy(&Am, &A, 8);
-    std::memcpy(&Bm, &B, 8);
-    std::memcpy(&Ae, reinterpret_cast<const unsigned char*>(&A) + 8, 2);
-    std::memcpy(&Be, reinterpret_cast<const unsigned char*>(&B) + 8, 2);
-    return Am == Bm && Ae == Be;
-}
-
 } // namespace
 
 template <class TPower>
-const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit) {
+const TJuliaTrap& FindJuliaTrap(long double X0, long double Y0, long double Limit) {
     thread_local TJuliaMemo<TPower> Memo;
-    if (Memo.Known && SameBits(X0, Memo.X0) && SameBits(Y0, Memo.Y0) && SameBits(Limit, Memo.Limit))
-        return Memo.Trap;
     // The search raises no fault in a pixel's flags, whatever it meets.
     std::fexcept_t Flags;
     std::fegetexceptflag(&Flags, FE_ALL_EXCEPT);
@@ -341,17 +326,18 @@ const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit) {
         }
     }
     std::fesetexceptflag(&Flags, FE_ALL_EXCEPT);
-    Memo.X0 = X0;
-    Memo.Y0 = Y0;
-    Memo.Limit = Limit;
-    Memo.Known = true;
+    TJuliaLast<TPower>& Last = JuliaLast<TPower>;
+    TJuliaLast<TPower>::BitsOf(X0, Last.Mantissas[0], Last.Exponents[0]);
+    TJuliaLast<TPower>::BitsOf(Y0, Last.Mantissas[1], Last.Exponents[1]);
+    TJuliaLast<TPower>::BitsOf(Limit, Last.Mantissas[2], Last.Exponents[2]);
+    Last.Trap = &Memo.Trap;
     return Memo.Trap;
 }
 
-template const TJuliaTrap& JuliaTrap<TPower2>(long double, long double, long double);
-template const TJuliaTrap& JuliaTrap<TPower3>(long double, long double, long double);
-template const TJuliaTrap& JuliaTrap<TPower4>(long double, long double, long double);
-template const TJuliaTrap& JuliaTrap<TPower5>(long double, long double, long double);
+template const TJuliaTrap& FindJuliaTrap<TPower2>(long double, long double, long double);
+template const TJuliaTrap& FindJuliaTrap<TPower3>(long double, long double, long double);
+template const TJuliaTrap& FindJuliaTrap<TPower4>(long double, long double, long double);
+template const TJuliaTrap& FindJuliaTrap<TPower5>(long double, long double, long double);
 
 template <class TPower>
 TTrapDisk TrapFromOrbit(long double Zr, long double Zi, long double X, long double Y,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // The certified trap of the power formulas: a disk that the rounded step, with the
 // formula's own order of operations, carries back into itself after a cycle of steps
@@ -81,12 +83,46 @@ struct TJuliaTrap {
     }
 };
 
+// The Julia trap this thread worked out last, for each power: its constant's and limit's
+// bits, and the trap (null: none worked out yet).
+template <class TPower> struct TJuliaLast {
+    std::uint64_t Mantissas[3] = {};
+    std::uint16_t Exponents[3] = {};
+    const TJuliaTrap* Trap = nullptr;
+
+    static void BitsOf(long double V, std::uint64_t& Mantissa, std::uint16_t& Exponent) {
+        std::memcpy(&Mantissa, &V, 8);
+        std::memcpy(&Exponent, reinterpret_cast<const unsigned char*>(&V) + 8, 2);
+    }
+    // Whether it was worked out for these bits (== would take -0 for 0, and no NaN).
+    bool For(long double X0, long double Y0, long double Limit) const {
+        std::uint64_t M[3];
+        std::uint16_t E[3];
+        BitsOf(X0, M[0], E[0]);
+        BitsOf(Y0, M[1], E[1]);
+        BitsOf(Limit, M[2], E[2]);
+        return Trap != nullptr && M[0] == Mantissas[0] && M[1] == Mantissas[1] &&
+               M[2] == Mantissas[2] && E[0] == Exponents[0] && E[1] == Exponents[1] &&
+               E[2] == Exponents[2];
+    }
+};
+
+template <class TPower> inline thread_local TJuliaLast<TPower> JuliaLast;
+
+// Works out the Julia trap below and makes it this thread's last.
+template <class TPower>
+const TJuliaTrap& FindJuliaTrap(long double X0, long double Y0, long double Limit);
+
 // The trap of the Julia kind of TPower with the constant (X0, Y0) and the escape limit
 // Limit, its cycle found from the orbit of the critical point 0 (none where none is
 // found). Worked out once per thread and constant (a render keeps its constant), so it
 // is cheap per pixel.
 template <class TPower>
-const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit);
+inline const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double Limit) {
+    const TJuliaLast<TPower>& Last = JuliaLast<TPower>;
+    if (Last.For(X0, Y0, Limit)) return *Last.Trap;
+    return FindJuliaTrap<TPower>(X0, Y0, Limit);
+}
 
 // The trap of a Mandelbrot kind of TPower at the point (X, Y), started at and measured
 // from (X0, Y0) with the escape limit Limit, from the state (Zr, Zi) of its orbit: the
