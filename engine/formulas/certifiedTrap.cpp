@@ -246,16 +246,16 @@ void RefineCyclePoint(long double& zr, long double& zi, int Period, long double 
 }
 
 // The period of the cycle the orbit from (zr, zi) lies near: the step among the next
-// MaxTrapPeriod that comes back four times closer than any before it, the last such (a
+// Steps that comes back four times closer than any before it, the last such (a
 // multiple of the period comes back about as close, not four times closer); Closest is
 // its squared distance. 0 when the orbit leaves the moderate range.
 template <class TPower>
-int NearReturn(long double zr, long double zi, long double Cr, long double Ci,
+int NearReturn(long double zr, long double zi, long double Cr, long double Ci, int Steps,
                long double& Closest) {
     long double wr = zr, wi = zi;
     Closest = 0;
     int Period = 0;
-    for (int j = 1; j <= MaxTrapPeriod; ++j) {
+    for (int j = 1; j <= Steps; ++j) {
         TPower::Step(wr, wi, Cr, Ci);
         if (!Moderate(wr) || !Moderate(wi)) return 0;
         const long double dr = wr - zr, di = wi - zi, D2 = dr * dr + di * di;
@@ -278,7 +278,7 @@ template <class TPower> bool FindJuliaCycle(long double X0, long double Y0, TTra
             if (!Moderate(zr) || !Moderate(zi)) return false;
         }
         long double Closest;
-        const int Period = NearReturn<TPower>(zr, zi, X0, Y0, Closest);
+        const int Period = NearReturn<TPower>(zr, zi, X0, Y0, MaxTrapPeriod, Closest);
         if (Period == 0) return false;
         long double ar = zr, ai = zi;
         RefineCyclePoint<TPower>(ar, ai, Period, X0, Y0);
@@ -286,6 +286,10 @@ template <class TPower> bool FindJuliaCycle(long double X0, long double Y0, TTra
     }
     return false;
 }
+
+// The longest cycle looked for in a Mandelbrot orbit: the looks are paid for by orbits
+// that escape too, and longer cycles belong to bulbs too small to matter.
+constexpr int OrbitPeriods = 32;
 
 // How close an orbit must come back to its state for a search of its cycle: a squared
 // distance. Farther, it is not yet near an attracting cycle, or near none.
@@ -348,7 +352,7 @@ TTrapDisk TrapFromOrbit(long double Zr, long double Zi, long double X, long doub
     std::fegetexceptflag(&Flags, FE_ALL_EXCEPT);
     TTrapDisk Disk;
     long double Closest;
-    const int Period = NearReturn<TPower>(Zr, Zi, X, Y, Closest);
+    const int Period = NearReturn<TPower>(Zr, Zi, X, Y, OrbitPeriods, Closest);
     if (Period != 0 && Closest < NearEnough) {
         long double ar = Zr, ai = Zi;
         RefineCyclePoint<TPower>(ar, ai, Period, X, Y);
