@@ -126,10 +126,9 @@ inline const TJuliaTrap& JuliaTrap(long double X0, long double Y0, long double L
 
 // The trap of a Mandelbrot kind of TPower at the point (X, Y), started at and measured
 // from (X0, Y0) with the escape limit Limit, from the state (Zr, Zi) of its orbit: the
-// cycle the orbit comes back closest to within the next MaxTrapPeriod steps, where it
-// comes back close, refined and certified; none elsewhere. Costs about a hundred steps,
-// so the routines look for it at long intervals. Leaves the floating-point flags as they
-// were.
+// cycle the orbit comes back closest to within the next 32 steps, where it comes back
+// close, refined and certified; none elsewhere. Costs about fifty steps, so the routines
+// look for it at long intervals. Leaves the floating-point flags as they were.
 template <class TPower>
 TTrapDisk TrapFromOrbit(long double Zr, long double Zi, long double X, long double Y,
                         long double X0, long double Y0, long double Limit);

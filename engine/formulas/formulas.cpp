@@ -69,7 +69,7 @@ inline long double Fraction(std::uint64_t K, std::uint32_t N) {
 }
 
 // The first step at which the Mandelbrot routines look for a trap in their orbit, and how
-// much farther each next look lies. A look costs about a hundred steps: at most a fifth of
+// much farther each next look lies. A look costs about fifty steps: at most a tenth of
 // the steps of an orbit that ends just after the first, less and less for longer ones,
 // nothing for the many that end before it; the closed forms serve the largest interiors
 // from the start.
