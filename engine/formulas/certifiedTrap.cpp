@@ -202,7 +202,8 @@ bool Mandelbrot2Cycle(long double X, long double Y, TTrapCycle& Cycle) {
 } // namespace
 
 TTrapDisk Mandelbrot2Trap(long double X, long double Y, long double X0, long double Y0) {
-    if (!InMandelbrot2Bulbs(X, Y)) return {};
+    // The filters of Mandelbrot2Cycle need no more than InMandelbrot2Bulbs' bounds.
+    if (!(std::fabs(X) <= 4 && std::fabs(Y) <= 4)) return {};
     TTrapCycle Cycle;
     if (!Mandelbrot2Cycle(X, Y, Cycle)) return {};
     for (int j = 0; j < Cycle.Period; ++j)
