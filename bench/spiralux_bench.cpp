@@ -2,8 +2,9 @@
 // one thread, and one thread against many, checking that all give the same pixels. The
 // single-thread renders are also given in time-stamp counter ticks per iteration.
 //
-//   spiralux-bench [default|deep|all14|inside|default10k|julia|hd] [--threads N] [--runs R]
-//                  [--no-progress]
+//   spiralux-bench [default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] [--threads
+//   N] [--runs R]
+//                  [--no-progress] [--no-program-like]
 
 #include <algorithm>
 #include <cctype>
@@ -72,6 +73,14 @@ std::vector<TScene> Scenes() {
             {"inside", 243, 218, 5000, -0.5L, 0, -0.25L, 0.25L, {{0, 0, 0}}},
             {"default10k", 486, 435, 10000, -2, 2, -2, 2, {{0, 0, 0}}},
             {"julia", 243, 218, 5000, -2, 2, -2, 2, {{4, -0.1L, 0.1L}}},
+            // Beside the cusp of the main cardioid, where orbits creep to their fixed
+            // point for hundreds of thousands of steps before they repeat.
+            {"cusp", 40, 30, 1000000, 0.24999998L, 0.24999999L, -1e-13L, 1e-13L, {{0, 0, 0}}},
+            // Seahorse valley, between the main cardioid and the bulb of period two,
+            // at a high limit: interiors of both beside the boundary's spirals.
+            {"seahorse", 160, 120, 20000, -0.79L, -0.71L, 0.07L, 0.13L, {{0, 0, 0}}},
+            // The rabbit: a Julia set whose interior is drawn to a cycle of three.
+            {"rabbit", 243, 218, 5000, -1.6L, 1.6L, -1.4L, 1.4L, {{4, -0.122561L, 0.744862L}}},
             // The deep view on a full-HD screen; seconds per run, so only when named.
             {"hd",
              1920,
@@ -89,6 +98,10 @@ using TClock = std::chrono::steady_clock;
 // Whether renders report their rows to a progress bar, as the main window's do (the
 // About slideshow's do not).
 bool WithProgress = true;
+
+// Whether each scene is also rendered as the program renders, against one processor in
+// a process of its own (--no-program-like leaves it out, and the count of threads).
+bool ProgramLikeToo = true;
 
 // The picture that every render draws into, kept from one render to the next as the
 // main window keeps its own.
@@ -280,7 +293,7 @@ double RunScene(const TScene& S, int Threads, int Runs) {
                 Used, Parallel.Median(), Iterations / Parallel.Median() / 1e6,
                 Single.Median() / Parallel.Median(), YesNo(Single.Pixels == Parallel.Pixels));
     double PerIteration = 0;
-    if (S.Name != "all14") {
+    if (S.Name != "all14" && ProgramLikeToo) {
         PerIteration = ProgramLike(S, Threads, Runs, Grad, Single.Pixels) / Iterations;
         std::printf("  one processor, own process: %.2f ns per iteration\n", PerIteration * 1e9);
     }
@@ -348,8 +361,9 @@ int OneCpuBaseline(const std::string& Name, int Processor) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: spiralux-bench [default|deep|all14|inside|default10k|julia|hd] "
-                         "[--threads N] [--runs R] [--no-progress]\n");
+    std::fprintf(stderr, "usage: spiralux-bench "
+                         "[default|deep|all14|inside|default10k|julia|cusp|seahorse|rabbit|hd] "
+                         "[--threads N] [--runs R] [--no-progress] [--no-program-like]\n");
     return 2;
 }
 
@@ -364,6 +378,8 @@ int main(int argc, char** argv) {
         const std::string Arg = argv[a];
         if (Arg == "--no-progress") {
             WithProgress = false;
+        } else if (Arg == "--no-program-like") {
+            ProgramLikeToo = false;
         } else if (Arg == OneCpuOption) {
             OneCpu = true;
             if (a + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[a + 1][0])))
@@ -403,6 +419,6 @@ int main(int argc, char** argv) {
         std::printf("an iteration of the default scene over one of the deep scene, one "
                     "processor: %.2f\n",
                     DefaultStep / DeepStep);
-    CountThreadsOfTwoRenders();
+    if (ProgramLikeToo) CountThreadsOfTwoRenders();
     return 0;
 }

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "engine/formulas/abandon.h"
+#include "engine/formulas/certifiedTrap.h"
 #include "engine/formulas/formulas.h"
+#include "engine/formulas/powerSteps.h"
 #include "engine/render/plainColumns.h"
 #include "engine/render/rowTables.h"
 #include "platform/fpu.h"
@@ -20,6 +22,12 @@ constexpr std::int32_t Stretch = 256;
 
 // The escape step recorded for a pixel that never escapes.
 constexpr std::uint32_t Inside = 0;
+
+// The steps at which a lane looks for a trap in its orbit, at the first call of the steps
+// that reaches TrapLook and then TrapLookFactor times as far each time (the plain routine
+// looks at the same steps of its own; see formulas.cpp).
+constexpr std::uint32_t TrapLook = 512;
+constexpr std::uint32_t TrapLookFactor = 4;
 
 // Mandelbrot2's test sqrt(D) > 4. The root is correctly rounded and monotone: it can
 // exceed 4 only where D exceeds 16, and surely does where D exceeds 17, so it is taken
@@ -86,39 +94,34 @@ bool FinishAlone(TRowContext& C, const TPairLanes& Lanes, unsigned p, std::uint3
     }
 }
 
-// Escape steps of columns [From, To) into C.Escape; false when the row is given up. Each
-// lane takes the next column as soon as its pixel is done (inside the steps where the
-// pixel surely escapes or ends at the limit and the column's x is mapped already), so both
-// chains stay busy until the stretch runs out of columns.
-bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
+// Escape steps of Width columns into Escape: the x of column c is Xs[c] below Mapped, and
+// that of row column From + c mapped on the spot from there on. False when the row is
+// given up. Each lane takes the next column as soon as its pixel is done (inside the
+// steps where the pixel surely escapes or ends at the limit and the column's x is mapped
+// already), so both chains stay busy until the stretch runs out of columns.
+bool ComputeLanes(TRowContext& C, const long double* Xs, std::int32_t Mapped, std::int32_t From,
+                  std::int32_t Width, std::uint32_t* Escape) {
     const std::uint32_t N = C.Job.Iterations;
-    const std::int32_t Width = To - From;
-    if (N == 0) {
-        std::fill_n(C.Escape, Width, Inside);
-        return true;
-    }
     TPairLanes Lanes{};
     Lanes.Y = C.Y;
-    // Columns are counted from From.
     TLaneColumns& Columns = Lanes.Columns;
     const long double X0 = C.Job.X0, Y0 = C.Job.Y0;
     Columns.StartP = (X0 + X0) * Y0;
-    Columns.Escape = C.Escape;
+    Columns.Escape = Escape;
     Columns.Iterations = N;
-    if (C.Job.ColumnX != nullptr && C.Job.ColumnsMapped > From && X0 == 0 && Y0 == 0) {
-        Columns.ColumnX = C.Job.ColumnX + From;
-        Columns.End = std::min(C.Job.ColumnsMapped, To) - From;
+    if (Xs != nullptr && Mapped > 0 && X0 == 0 && Y0 == 0) {
+        Columns.ColumnX = Xs;
+        Columns.End = Mapped;
     }
     std::uint32_t Done[2] = {0, 0}; // steps done; the test of the last one is pending
     const auto Start = [&](unsigned p) {
         const std::int32_t Column = Columns.Next < Width ? Columns.Next++ : -1;
         Columns.Column[p] = Column;
         if (Column < 0) return;
-        const std::int32_t J = From + Column;
-        if (J < C.Job.ColumnsMapped) {
-            Lanes.X[p] = C.Job.ColumnX[J];
+        if (Column < Mapped) {
+            Lanes.X[p] = Xs[Column];
         } else {
-            const long double Jl = J;
+            const long double Jl = From + Column;
             Lanes.X[p] = Jl / C.Job.SX + C.Job.XMin;
         }
         Lanes.Zr[p] = X0;
@@ -126,10 +129,14 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         RestartCycleCheck(Lanes, p);
         Done[p] = 0;
     };
-    const auto Finish = [&](unsigned p, std::uint32_t Escape) {
-        C.Escape[Columns.Column[p]] = Escape;
+    const auto Finish = [&](unsigned p, std::uint32_t Step) {
+        Escape[Columns.Column[p]] = Step;
         Start(p);
     };
+    // When each lane next looks for a trap in its orbit (as Mandelbrot2 does), and for
+    // which column; a lane that took a column inside the loop starts afresh.
+    std::uint32_t Look[2] = {TrapLook, TrapLook};
+    std::int32_t LookColumn[2] = {-1, -1};
     Start(0);
     Start(1);
     while (Columns.Column[0] >= 0 && Columns.Column[1] >= 0) {
@@ -151,14 +158,79 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
                 Finish(p, Inside);
             }
         }
+        for (unsigned p = 0; p < 2; ++p) {
+            if (Columns.Column[p] != LookColumn[p]) {
+                LookColumn[p] = Columns.Column[p];
+                Look[p] = TrapLook;
+            }
+            if (Columns.Column[p] < 0 || Done[p] < Look[p] || Done[p] > N) continue;
+            Look[p] = Done[p] < 0x40000000u ? Done[p] * TrapLookFactor : 0xFFFFFFFFu;
+            // The lane's z is that of step Done, its test still to take.
+            const long double X = Lanes.X[p];
+            const TTrapDisk Trap =
+                TrapFromOrbit<TPower2>(Lanes.Zr[p], Lanes.Zi[p], X, C.Y, X0, Y0, 4);
+            if (!Trap.Exists()) continue;
+            const std::uint64_t Step =
+                Mandelbrot2TrappedFrom(N, X, C.Y, X0, Y0, Lanes.Zr[p], Lanes.Zi[p], Done[p], Trap);
+            if (AbandonRequested() ||
+                (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
+                return false;
+            Finish(p, static_cast<std::uint32_t>(Step));
+            LookColumn[p] = -2; // the next check starts the new column's looks afresh
+        }
         if (!C.Spend(Ran)) return false;
     }
     for (unsigned p = 0; p < 2; ++p) {
         if (Columns.Column[p] < 0) continue;
-        std::uint32_t Escape = Inside;
-        if (!FinishAlone(C, Lanes, p, Done[p], Escape)) return false;
-        C.Escape[Columns.Column[p]] = Escape;
+        std::uint32_t Step = Inside;
+        if (!FinishAlone(C, Lanes, p, Done[p], Step)) return false;
+        Escape[Columns.Column[p]] = Step;
     }
+    return true;
+}
+
+// Escape steps of columns [From, To) into C.Escape; false when the row is given up.
+// Where the row's x are mapped, the columns whose point has a certified trap
+// (certifiedTrap.h) are computed first on their own, the plain way, as their orbits end
+// within a few steps of entering it; the lanes share the others.
+bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
+    const std::uint32_t N = C.Job.Iterations;
+    const std::int32_t Width = To - From;
+    if (N == 0) {
+        std::fill_n(C.Escape, Width, Inside);
+        return true;
+    }
+    const long double X0 = C.Job.X0, Y0 = C.Job.Y0;
+    if (C.Job.ColumnX == nullptr || C.Job.ColumnsMapped < To) {
+        const std::int32_t Mapped =
+            C.Job.ColumnX == nullptr ? 0 : std::max(0, C.Job.ColumnsMapped - From);
+        return ComputeLanes(C, Mapped > 0 ? C.Job.ColumnX + From : nullptr, Mapped, From, Width,
+                            C.Escape);
+    }
+    long double Xs[Stretch];
+    std::int32_t Column[Stretch];
+    std::uint32_t Escape[Stretch];
+    std::int32_t Left = 0;
+    for (std::int32_t c = 0; c < Width; ++c) {
+        const long double X = C.Job.ColumnX[From + c];
+        const TTrapDisk Trap =
+            InMandelbrot2Bulbs(X, C.Y) ? Mandelbrot2Trap(X, C.Y, X0, Y0) : TTrapDisk{};
+        if (!Trap.Exists()) {
+            Xs[Left] = X;
+            Column[Left++] = c;
+            continue;
+        }
+        C.Escape[c] =
+            static_cast<std::uint32_t>(Mandelbrot2TrappedFrom(N, X, C.Y, X0, Y0, X0, Y0, 0, Trap));
+        if (AbandonRequested() ||
+            (C.Abandon != nullptr && C.Abandon->load(std::memory_order_relaxed)))
+            return false;
+    }
+    if (Left == Width) return ComputeLanes(C, C.Job.ColumnX + From, Width, From, Width, C.Escape);
+    if (Left == 0) return true;
+    if (!ComputeLanes(C, Xs, Left, From, Left, Escape)) return false;
+    for (std::int32_t k = 0; k < Left; ++k)
+        C.Escape[Column[k]] = Escape[k];
     return true;
 }
 
