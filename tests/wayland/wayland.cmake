@@ -1,0 +1,31 @@
+# The windows' tests once more on the wayland platform, in two real compositors that
+# ctest starts before them and stops after them (fixtures): weston, with a seat, and
+# mutter, GNOME's compositor, headless. Each compositor has a runtime folder and socket
+# of its own, named after this build tree so that several trees can test at once. The
+# label e2e-wayland keeps them, like the Xvfb tests, out of the sanitizer runs; a test
+# learns its compositor from SPIRALUX_TEST_COMPOSITOR (tests/support/uiTestMain.cpp), as
+# the discovered tests can be given one variable only.
+string(MD5 WAYLAND_TREE_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${WAYLAND_TREE_HASH}" 0 10 WAYLAND_TREE_HASH)
+set(WAYLAND_COMPOSITOR ${CMAKE_CURRENT_SOURCE_DIR}/wayland/compositor.sh)
+
+# Tests that check what only X11 offers, with the reason; their Wayland forms run.
+set(WAYLAND_X11_ONLY "")
+
+foreach(compositor weston mutter)
+    set(runtime /tmp/spiralux-wayland-${WAYLAND_TREE_HASH}-${compositor})
+    set(WAYLAND_RUNTIME_${compositor} ${runtime})
+    add_test(NAME wayland.${compositor}.start COMMAND ${WAYLAND_COMPOSITOR} start ${compositor} ${runtime})
+    set_tests_properties(wayland.${compositor}.start PROPERTIES
+        FIXTURES_SETUP ${compositor} LABELS e2e-wayland TIMEOUT 60)
+    add_test(NAME wayland.${compositor}.stop COMMAND ${WAYLAND_COMPOSITOR} stop ${compositor} ${runtime})
+    set_tests_properties(wayland.${compositor}.stop PROPERTIES
+        FIXTURES_CLEANUP ${compositor} LABELS e2e-wayland TIMEOUT 60)
+    foreach(source ${UI_TEST_SOURCES})
+        get_filename_component(name ${source} NAME_WE)
+        gtest_discover_tests(ui_${name} DISCOVERY_MODE PRE_TEST
+            TEST_PREFIX "wayland.${compositor}." TEST_FILTER "-${WAYLAND_X11_ONLY}"
+            PROPERTIES LABELS e2e-wayland FIXTURES_REQUIRED ${compositor} TIMEOUT 120
+                       ENVIRONMENT "SPIRALUX_TEST_COMPOSITOR=${runtime}")
+    endforeach()
+endforeach()
