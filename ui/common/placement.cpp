@@ -1,9 +1,11 @@
 #include "ui/common/placement.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -16,6 +18,10 @@ int FitStart(int Start, int Length, int First, int Room) {
 }
 
 } // namespace
+
+bool PlatformPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 void FitIntoAvailableArea(QWidget* Window, bool MayShrink) {
     // A window of the platform knows its frame, where the platform tells it, before it
@@ -35,15 +41,32 @@ void FitIntoAvailableArea(QWidget* Window, bool MayShrink) {
         if (Fitting != Client.size()) Window->resize(Fitting);
         Frame.setSize(Fitting.grownBy(Border));
     }
+    if (!PlatformPlacesWindows()) return;
     Window->move(FitStart(Frame.left(), Frame.width(), Area.left(), Area.width()),
                  FitStart(Frame.top(), Frame.height(), Area.top(), Area.height()));
 }
 
 void CentreOnParentWindow(QWidget* Dialog) {
+    if (!PlatformPlacesWindows()) return;
     if (QWidget* Parent = Dialog->parentWidget()) {
         QRect Frame = Dialog->frameGeometry();
         Frame.moveCenter(Parent->window()->frameGeometry().center());
         Dialog->move(Frame.topLeft());
     }
     FitIntoAvailableArea(Dialog, false);
+}
+
+void KeepDialogWhole(QDialog* Dialog) {
+    QWindow* Window = Dialog->windowHandle();
+    if (Window == nullptr || Window->property("spiraluxKeptWhole").toBool()) return;
+    Window->setProperty("spiraluxKeptWhole", true);
+    // The platform has been asked already when this runs; taking the request back at
+    // once sends the counter-request before the compositor's answer to the first is
+    // applied, so the window is never configured at a size it cannot take.
+    QObject::connect(Window, &QWindow::windowStateChanged, Dialog, [Window](Qt::WindowState) {
+        const Qt::WindowStates Unwanted =
+            Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+        if (Window->windowStates() & Unwanted)
+            Window->setWindowStates(Window->windowStates() & ~Unwanted);
+    });
 }
