@@ -4,13 +4,30 @@
 # of its own, named after this build tree so that several trees can test at once. The
 # label e2e-wayland keeps them, like the Xvfb tests, out of the sanitizer runs; a test
 # learns its compositor from SPIRALUX_TEST_COMPOSITOR (tests/support/uiTestMain.cpp), as
-# the discovered tests can be given one variable only.
+# the discovered tests can be given one variable only. The tests of one compositor run
+# one at a time: on a shared seat the window mapped last takes the keyboard focus, and
+# tests that give a control the focus would take it from each other.
 string(MD5 WAYLAND_TREE_HASH "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${WAYLAND_TREE_HASH}" 0 10 WAYLAND_TREE_HASH)
 set(WAYLAND_COMPOSITOR ${CMAKE_CURRENT_SOURCE_DIR}/wayland/compositor.sh)
 
-# Tests that check what only X11 offers, with the reason; their Wayland forms run.
-set(WAYLAND_X11_ONLY "")
+# Tests that check what only X11 offers, each with the reason. Everything else runs on
+# Wayland too, in its Wayland form where the platform differs (placement and centring:
+# tests/support/placedOver.h).
+set(WAYLAND_X11_ONLY
+    # The pointer is warped onto the markers (QTest::mouseMove); a Wayland client cannot
+    # move the pointer.
+    GradEditorTest.HoverColoursStayUntilTheStripIsRepainted
+    # A synthetic click gives a control the keyboard focus only in the active window; on
+    # X11 the test activates the window on request, on Wayland only the compositor
+    # activates windows (after a real click).
+    KeysTest.PictureKeysActAsTheGlyphButtonsWithShift
+    DesktopTest.TheWheelOverUnfocusedComboBoxesScrollsTheColumnAndChangesNothing)
+# Under mutter only: Qt 6.4's xdg-shell plugin crashes in QWaylandXdgSurface::
+# requestActivate when the monkey's synthetic clicks move the focus while the focus
+# window has no platform window (mutter offers xdg-activation, weston 10 does not).
+set(WAYLAND_SKIP_mutter "Seeds/MonkeyTest.*")
+set(WAYLAND_SKIP_weston "")
 
 foreach(compositor weston mutter)
     set(runtime /tmp/spiralux-wayland-${WAYLAND_TREE_HASH}-${compositor})
@@ -21,11 +38,14 @@ foreach(compositor weston mutter)
     add_test(NAME wayland.${compositor}.stop COMMAND ${WAYLAND_COMPOSITOR} stop ${compositor} ${runtime})
     set_tests_properties(wayland.${compositor}.stop PROPERTIES
         FIXTURES_CLEANUP ${compositor} LABELS e2e-wayland TIMEOUT 60)
+    set(filter ${WAYLAND_X11_ONLY} ${WAYLAND_SKIP_${compositor}})
+    list(JOIN filter ":" filter)
     foreach(source ${UI_TEST_SOURCES})
         get_filename_component(name ${source} NAME_WE)
         gtest_discover_tests(ui_${name} DISCOVERY_MODE PRE_TEST
-            TEST_PREFIX "wayland.${compositor}." TEST_FILTER "-${WAYLAND_X11_ONLY}"
-            PROPERTIES LABELS e2e-wayland FIXTURES_REQUIRED ${compositor} TIMEOUT 120
+            TEST_PREFIX "wayland.${compositor}." TEST_FILTER "-${filter}" NO_PRETTY_VALUES
+            PROPERTIES LABELS e2e-wayland FIXTURES_REQUIRED ${compositor} RESOURCE_LOCK ${compositor}
+                       TIMEOUT 120
                        ENVIRONMENT "SPIRALUX_TEST_COMPOSITOR=${runtime}")
     endforeach()
 endforeach()
