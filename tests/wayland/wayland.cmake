@@ -49,3 +49,8 @@ foreach(compositor weston mutter)
                        ENVIRONMENT "SPIRALUX_TEST_COMPOSITOR=${runtime}")
     endforeach()
 endforeach()
+
+# The real program in compositors the test starts and kills itself.
+add_test(NAME wayland.e2e COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland/run-wayland-e2e.sh
+         $<TARGET_FILE:spiralux-tessen>)
+set_tests_properties(wayland.e2e PROPERTIES LABELS e2e-wayland TIMEOUT 180)

@@ -58,10 +58,13 @@ std::string PlatformProblem(const TPlatformSetting& Setting, const TPlatformProb
                 DesktopSeen = DesktopSeen || Probe.WaylandAnswers();
                 Reasons.push_back("the toolkit's Wayland plugin is missing: install qt6-wayland, "
                                   "or run it with QT_QPA_PLATFORM=xcb");
-            } else {
+            } else if (!Setting.Listed.empty()) {
                 Reasons.push_back("the toolkit has no platform '" + Name +
                                   "' (QT_QPA_PLATFORM names it; unset it to let the toolkit "
                                   "choose)");
+            } else {
+                Reasons.push_back("the toolkit's plugin for the platform '" + Name +
+                                  "' is missing");
             }
         } else if (Name == "xcb") {
             DisplayTried = true;

@@ -60,9 +60,10 @@ void KeepDialogWhole(QDialog* Dialog) {
     QWindow* Window = Dialog->windowHandle();
     if (Window == nullptr || Window->property("spiraluxKeptWhole").toBool()) return;
     Window->setProperty("spiraluxKeptWhole", true);
-    // The platform has been asked already when this runs; taking the request back at
-    // once sends the counter-request before the compositor's answer to the first is
-    // applied, so the window is never configured at a size it cannot take.
+    // The platform has been asked already when this runs: the request is taken back as
+    // the state changes. (Under weston, Qt 6.4's own title bar still ends the program:
+    // its maximize button asks, and the compositor's answer is applied and committed at
+    // the fixed size before anything of the program runs.)
     QObject::connect(Window, &QWindow::windowStateChanged, Dialog, [Window](Qt::WindowState) {
         const Qt::WindowStates Unwanted =
             Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;

@@ -21,10 +21,8 @@ void FitIntoAvailableArea(QWidget* Window, bool MayShrink);
 // its parent's window, and the compositor places it over that (GNOME centres it).
 void CentreOnParentWindow(QWidget* Dialog);
 
-// Keeps a fixed-size dialog whole: called as it shows, at every opening. Its title bar
-// offers close only; a request to maximize it or make it full screen (from a title bar,
-// a key or the window manager) is taken back at once, in the same breath on Wayland,
-// where a compositor that configured a fixed-size window as maximized would end the
-// program; and one to minimize it is taken back too, as a modal dialog minimized away
-// would leave its blocked parent with no way on.
+// Keeps a fixed-size dialog whole: called as it shows, at every opening. A request to
+// maximize it or make it full screen (from a title bar, a key or the window manager) is
+// taken back at once, and so is one to minimize it: a modal dialog minimized away would
+// leave its blocked parent with no way on.
 void KeepDialogWhole(QDialog* Dialog);
