@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on Wayland, in compositors of its own: under weston (x11 backend in
 # a private Xvfb, so that xdotool there drives real clicks and keys into the program):
-# start and first render, the About window and the editor opened and closed, close by
+# start and first render, the About window and the editor opened and closed (the
+# editor also minimized and brought back by a click on the main window), close by
 # the title bar, and the compositor killed during a render that would take hours; under
 # mutter: start, and the toolkit's Wayland plugin hidden.
 # Usage: run-wayland-e2e.sh PROGRAM
@@ -122,6 +123,23 @@ for dialog in "About 621 414 313 431" "editor 541 280 478 250"; do
     geometry "$frame"
     [ "$fw" -eq $((w + 6)) ] && [ "$fh" -eq $((h + 33)) ] ||
         fail "the $name window's frame is $frame, not $((w + 6))x$((h + 33))"
+    if [ "$name" = editor ]; then
+        # Minimized from its title bar (the toolkit draws the button), the modal editor
+        # goes; a click on the blocked main window brings it back.
+        shown=$frame
+        click_at $((fx + fw - 64)) $((fy + 14))
+        for _ in $(seq 50); do
+            shot
+            [ -z "$(frames "$work/main.png")" ] && break
+            sleep 0.2
+        done
+        [ -z "$(frames "$work/main.png")" ] || fail "the editor's minimize button did nothing"
+        client_at 200 200
+        wait_for_frame "the editor, back after a click on the main window," "$work/main.png"
+        [ "$frame" = "$shown" ] || fail "the editor came back as $frame, not $shown"
+        kill -0 "$pid" 2>/dev/null || fail "the program ended after the editor was minimized"
+        echo "wayland-e2e: weston: the editor, minimized, is back once the main window is used"
+    fi
     xdotool key Escape
     for _ in $(seq 50); do
         shot
