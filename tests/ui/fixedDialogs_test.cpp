@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <ostream>
 
 #include "tests/support/fixture.h"
 #include "tests/support/placedOver.h"
@@ -27,6 +28,10 @@ const TFixedDialog FixedDialogs[] = {
     {"GradientEditor", [] { return static_cast<QDialog*>(Form2); }, [] { return Form1->SpeedButton9; }},
     {"About", [] { return static_cast<QDialog*>(Form3); }, [] { return Form1->Button1; }},
 };
+
+void PrintTo(const TFixedDialog& Each, std::ostream* Out) {
+    *Out << Each.Name;
+}
 
 class FixedDialogTest : public UiTest, public testing::WithParamInterface<TFixedDialog> {};
 
