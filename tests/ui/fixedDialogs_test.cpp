@@ -57,9 +57,16 @@ TEST_P(FixedDialogTest, StaysWholeWhenAskedToMaximizeOrMinimize) {
              {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowFullScreen),
               Qt::WindowStates(Qt::WindowMinimized)}) {
             Window->setWindowStates(Asked);
-            EXPECT_EQ(Window->windowStates(), Qt::WindowNoState) << int(Asked);
-            // Whatever the window system answers, the dialog keeps its state and size.
-            EXPECT_TRUE(WaitUntil([&] { return Dialog->windowState() == Qt::WindowNoState; }, 5000));
+            // At once where the program is told of the request first (X11, offscreen);
+            // on Wayland once the compositor has answered it.
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    return Window->windowStates() == Qt::WindowNoState &&
+                           Window->size() == Fixed && Window->maximumSize() == Fixed;
+                },
+                5000))
+                << int(Asked) << " left " << int(Window->windowStates());
+            EXPECT_EQ(Dialog->windowState(), Qt::WindowNoState);
             EXPECT_EQ(Dialog->size(), Fixed);
         }
         EXPECT_TRUE(Dialog->isVisible());

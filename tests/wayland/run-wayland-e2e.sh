@@ -2,7 +2,8 @@
 # The real program on Wayland, in compositors of its own: under weston (x11 backend in
 # a private Xvfb, so that xdotool there drives real clicks and keys into the program):
 # start and first render, the About window and the editor opened and closed (the
-# editor also minimized and brought back by a click on the main window), close by
+# editor also minimized and brought back by a click on the main window, both asked to
+# maximize by their title bars), close by
 # the title bar, and the compositor killed during a render that would take hours; under
 # mutter: start, and the toolkit's Wayland plugin hidden.
 # Usage: run-wayland-e2e.sh PROGRAM
@@ -140,6 +141,20 @@ for dialog in "About 621 414 313 431" "editor 541 280 478 250"; do
         kill -0 "$pid" 2>/dev/null || fail "the program ended after the editor was minimized"
         echo "wayland-e2e: weston: the editor, minimized, is back once the main window is used"
     fi
+    # Maximized from its title bar (the toolkit draws the button whatever the window's
+    # size): the program lives on, and the dialog is back at its fixed size.
+    click_at $((fx + fw - 40)) $((fy + 14))
+    back=""
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || fail "maximizing the $name window ended the program: $(cat "$work/program.log")"
+        shot
+        back=$(frames "$work/main.png" | grep -x "$((w + 6))x$((h + 33))+[0-9]*+[0-9]*" | head -n1 || true)
+        [ -n "$back" ] && break
+        sleep 0.2
+    done
+    [ -n "$back" ] || fail "the $name window did not come back at its fixed size after a maximize"
+    geometry "$back"
+    echo "wayland-e2e: weston: the $name window, asked to maximize, stays ${fw}x${fh}; the program lives on"
     xdotool key Escape
     for _ in $(seq 50); do
         shot

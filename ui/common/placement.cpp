@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -60,14 +61,36 @@ void KeepDialogWhole(QDialog* Dialog) {
     QWindow* Window = Dialog->windowHandle();
     if (Window == nullptr || Window->property("spiraluxKeptWhole").toBool()) return;
     Window->setProperty("spiraluxKeptWhole", true);
-    // The platform has been asked already when this runs: the request is taken back as
-    // the state changes. (Under weston, Qt 6.4's own title bar still ends the program:
-    // its maximize button asks, and the compositor's answer is applied and committed at
-    // the fixed size before anything of the program runs.)
-    QObject::connect(Window, &QWindow::windowStateChanged, Dialog, [Window](Qt::WindowState) {
-        const Qt::WindowStates Unwanted =
-            Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-        if (Window->windowStates() & Unwanted)
-            Window->setWindowStates(Window->windowStates() & ~Unwanted);
-    });
+    constexpr Qt::WindowStates Large = Qt::WindowMaximized | Qt::WindowFullScreen;
+    // On X11 a request is taken back at once. A Wayland client learns of the request
+    // only once it has gone out (the toolkit's title bar asks on its own), and a
+    // compositor that answers it configures the window at its own size: committing the
+    // fixed size then is a protocol error that ends the program. So there the window
+    // may take the compositor's size meanwhile, the state is taken back once that size
+    // has come, and the fixed size holds again once the window is back at it.
+    const auto Lifted = std::make_shared<bool>(false);
+    const auto TakeBack = [Window, Dialog, Lifted, Large] {
+        const QSize Fixed = Dialog->minimumSize();
+        if (*Lifted && !(Window->windowStates() & Large) && Window->size() == Fixed) {
+            Window->setMaximumSize(Fixed);
+            *Lifted = false;
+        } else if (*Lifted && (Window->windowStates() & Large) && Window->size() != Fixed) {
+            Window->setWindowStates(Window->windowStates() & ~Large);
+        }
+    };
+    QObject::connect(Window, &QWindow::windowStateChanged, Dialog,
+                     [Window, Lifted, Large, TakeBack](Qt::WindowState) {
+                         const Qt::WindowStates States = Window->windowStates();
+                         if (States & Qt::WindowMinimized)
+                             Window->setWindowStates(States & ~Qt::WindowMinimized);
+                         if (!(States & Large)) return TakeBack();
+                         if (PlatformPlacesWindows()) {
+                             Window->setWindowStates(States & ~Large);
+                         } else if (!*Lifted) {
+                             *Lifted = true;
+                             Window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+                         }
+                     });
+    QObject::connect(Window, &QWindow::widthChanged, Dialog, TakeBack);
+    QObject::connect(Window, &QWindow::heightChanged, Dialog, TakeBack);
 }

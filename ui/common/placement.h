@@ -23,6 +23,7 @@ void CentreOnParentWindow(QWidget* Dialog);
 
 // Keeps a fixed-size dialog whole: called as it shows, at every opening. A request to
 // maximize it or make it full screen (from a title bar, a key or the window manager) is
-// taken back at once, and so is one to minimize it: a modal dialog minimized away would
-// leave its blocked parent with no way on.
+// taken back, and never ends the program (on Wayland the compositor's size is taken for
+// that moment); one to minimize it is taken back too: a modal dialog minimized away
+// would leave its blocked parent with no way on.
 void KeepDialogWhole(QDialog* Dialog);
