@@ -62,11 +62,12 @@ TEST_P(FixedDialogTest, StaysWholeWhenAskedToMaximizeOrMinimize) {
             EXPECT_TRUE(WaitUntil(
                 [&] {
                     return Window->windowStates() == Qt::WindowNoState &&
+                           Dialog->windowState() == Qt::WindowNoState &&
                            Window->size() == Fixed && Window->maximumSize() == Fixed;
                 },
                 5000))
-                << int(Asked) << " left " << int(Window->windowStates());
-            EXPECT_EQ(Dialog->windowState(), Qt::WindowNoState);
+                << int(Asked) << " left " << int(Window->windowStates()) << ", "
+                << Window->width() << "x" << Window->height();
             EXPECT_EQ(Dialog->size(), Fixed);
         }
         EXPECT_TRUE(Dialog->isVisible());

@@ -4,9 +4,11 @@
 # - weston: its x11 backend inside a private Xvfb, which gives it a seat (a keyboard and
 #   a pointer that xdotool on that Xvfb drives), the display kept in DIR/x11-display;
 # - mutter, GNOME's compositor, headless with one virtual monitor, under its own D-Bus
-#   session.
-# Both show 1600 x 1000 pixels. A start first stops what an earlier run left there.
-# Usage: compositor.sh start|stop weston|mutter DIR
+#   session;
+# both of 1600 x 1000 pixels; and
+# - weston-scaled: weston headless, one output of 1280 x 1024 pixels at scale 2.
+# A start first stops what an earlier run left there.
+# Usage: compositor.sh start|stop weston|mutter|weston-scaled DIR
 set -euo pipefail
 action=$1 kind=$2 dir=$3
 
@@ -43,6 +45,11 @@ INI
         --backend=x11-backend.so --width=1600 --height=1000 --socket=wayland-test >"$dir/weston.log" 2>&1 &
 }
 
+start_weston-scaled() {
+    weston --backend=headless-backend.so --width=640 --height=512 --scale=2 --idle-time=0 \
+        --socket=wayland-test >"$dir/weston.log" 2>&1 &
+}
+
 start_mutter() {
     dbus-run-session -- mutter --wayland --headless --no-x11 --virtual-monitor 1600x1000 \
         --wayland-display=wayland-test >"$dir/mutter.log" 2>&1 &
@@ -59,7 +66,7 @@ start)
     unset WAYLAND_DISPLAY DISPLAY
     # A process group of its own, which stop ends whole (Xvfb, D-Bus and helpers too);
     # nothing of it holds the caller's output open.
-    setsid bash -c "echo \$\$ >'$dir/pgid'; $(declare -f start_weston start_mutter); \
+    setsid bash -c "echo \$\$ >'$dir/pgid'; $(declare -f start_weston start_weston-scaled start_mutter); \
         dir='$dir'; start_$kind; wait" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 200); do
         [ -S "$dir/wayland-test" ] && [ -f "$dir/pgid" ] && exit 0

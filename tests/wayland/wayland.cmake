@@ -29,15 +29,18 @@ set(WAYLAND_X11_ONLY
 set(WAYLAND_SKIP_mutter "Seeds/MonkeyTest.*")
 set(WAYLAND_SKIP_weston "")
 
-foreach(compositor weston mutter)
-    set(runtime /tmp/spiralux-wayland-${WAYLAND_TREE_HASH}-${compositor})
-    set(WAYLAND_RUNTIME_${compositor} ${runtime})
+function(wayland_fixture compositor runtime)
     add_test(NAME wayland.${compositor}.start COMMAND ${WAYLAND_COMPOSITOR} start ${compositor} ${runtime})
     set_tests_properties(wayland.${compositor}.start PROPERTIES
         FIXTURES_SETUP ${compositor} LABELS e2e-wayland TIMEOUT 60)
     add_test(NAME wayland.${compositor}.stop COMMAND ${WAYLAND_COMPOSITOR} stop ${compositor} ${runtime})
     set_tests_properties(wayland.${compositor}.stop PROPERTIES
         FIXTURES_CLEANUP ${compositor} LABELS e2e-wayland TIMEOUT 60)
+endfunction()
+
+foreach(compositor weston mutter)
+    set(runtime /tmp/spiralux-wayland-${WAYLAND_TREE_HASH}-${compositor})
+    wayland_fixture(${compositor} ${runtime})
     set(filter ${WAYLAND_X11_ONLY} ${WAYLAND_SKIP_${compositor}})
     list(JOIN filter ":" filter)
     foreach(source ${UI_TEST_SOURCES})
@@ -49,6 +52,15 @@ foreach(compositor weston mutter)
                        ENVIRONMENT "SPIRALUX_TEST_COMPOSITOR=${runtime}")
     endforeach()
 endforeach()
+
+# A scale-2 output (1280 x 1024 device pixels): pictures rendered and shown at device
+# pixels, bit for bit as on X11 and offscreen at QT_SCALE_FACTOR=2.
+set(runtime /tmp/spiralux-wayland-${WAYLAND_TREE_HASH}-scaled)
+wayland_fixture(weston-scaled ${runtime})
+gtest_discover_tests(ui_scaled_test DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "wayland.weston-scaled." NO_PRETTY_VALUES
+    PROPERTIES LABELS e2e-wayland FIXTURES_REQUIRED weston-scaled RESOURCE_LOCK weston-scaled
+               TIMEOUT 120 ENVIRONMENT "SPIRALUX_TEST_COMPOSITOR=${runtime}")
 
 # The real program in compositors the test starts and kills itself.
 add_test(NAME wayland.e2e COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland/run-wayland-e2e.sh

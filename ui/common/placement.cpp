@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -89,6 +90,15 @@ void KeepDialogWhole(QDialog* Dialog) {
                          } else if (!*Lifted) {
                              *Lifted = true;
                              Window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+                             // A compositor that refuses (mutter may) answers nothing: the
+                             // fixed size comes back all the same, long after any answer.
+                             QTimer::singleShot(1000, Window, [Window, Lifted, Large] {
+                                 if (*Lifted && Window->size() == Window->minimumSize()) {
+                                     Window->setWindowStates(Window->windowStates() & ~Large);
+                                     Window->setMaximumSize(Window->minimumSize());
+                                     *Lifted = false;
+                                 }
+                             });
                          }
                      });
     QObject::connect(Window, &QWindow::widthChanged, Dialog, TakeBack);
