@@ -181,16 +181,26 @@ type_into() { # x y text, in the client area
     xdotool type --delay 10 -- "$3"
 }
 side=$((667 - 171 - 1)) row1=$((5 + 75 + 17 + 11 + 10)) row2=$((5 + 75 + 47 + 11 + 10))
-type_into $((side + 5 + 25 + 28)) $row1 0.2499999
-type_into $((side + 5 + 100 + 28)) $row1 0.2500001
-type_into $((side + 5 + 25 + 28)) $row2 -0.0000001
-type_into $((side + 5 + 100 + 28)) $row2 0.0000001
-type_into $((side + 5 + 100 + 28)) $((5 + 75 + 77 + 11 + 10)) 2147483647
-client_at $((side + 5 + 10 + 33)) $((5 + 15 + 11 + 10))
-before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-sleep 1
-after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-[ $((after - before)) -ge 50 ] || fail "the render did not start computing"
+# The render computes: half a processor or more. On a busy machine a key may reach the
+# compositor before the click that gives its box the focus has, so the view is typed
+# again if the render does not start.
+busy=""
+for _ in 1 2 3; do
+    type_into $((side + 5 + 25 + 28)) $row1 0.2499999
+    type_into $((side + 5 + 100 + 28)) $row1 0.2500001
+    type_into $((side + 5 + 25 + 28)) $row2 -0.0000001
+    type_into $((side + 5 + 100 + 28)) $row2 0.0000001
+    type_into $((side + 5 + 100 + 28)) $((5 + 75 + 77 + 11 + 10)) 2147483647
+    client_at $((side + 5 + 10 + 33)) $((5 + 15 + 11 + 10))
+    for _ in $(seq 50); do
+        before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+        sleep 0.2
+        after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+        [ $((after - before)) -ge 10 ] && busy=yes && break
+    done
+    [ -n "$busy" ] && break
+done
+[ -n "$busy" ] || fail "the render did not start computing"
 killed_at=$(date +%s%N)
 kill -KILL -- "-$(cat "$work/weston/pgid")"
 wait_for_end "$pid" 3

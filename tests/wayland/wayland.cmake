@@ -26,7 +26,12 @@ set(WAYLAND_X11_ONLY
 # Under mutter only: Qt 6.4's xdg-shell plugin crashes in QWaylandXdgSurface::
 # requestActivate when the monkey's synthetic clicks move the focus while the focus
 # window has no platform window (mutter offers xdg-activation, weston 10 does not).
-set(WAYLAND_SKIP_mutter "Seeds/MonkeyTest.*")
+# And the page scroller test resizes the main window from the program: mutter may
+# answer with a late configure of the size it had before, which the toolkit then applies
+# (a Wayland compositor has the last word on a window's size).
+set(WAYLAND_SKIP_mutter
+    "Seeds/MonkeyTest.*"
+    DesktopTest.PageScrollerArrowsAppearScrollAndDisappearWithTheWindowHeight)
 set(WAYLAND_SKIP_weston "")
 
 function(wayland_fixture compositor runtime)
