@@ -200,7 +200,7 @@ for _ in 1 2 3; do
     done
     [ -n "$busy" ] && break
 done
-[ -n "$busy" ] || fail "the render did not start computing"
+[ -n "$busy" ] || { shot; fail "the render did not start computing"; }
 killed_at=$(date +%s%N)
 kill -KILL -- "-$(cat "$work/weston/pgid")"
 wait_for_end "$pid" 3
