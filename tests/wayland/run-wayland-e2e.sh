@@ -51,12 +51,15 @@ click_at() { point_at "$1" "$2"; xdotool click 1; }
 shot() { xdotool mousemove 1599 999; sleep 0.2; import -window root "$work/shot.png"; }
 # The windows' frames (title bar included) as WxH+X+Y, largest first: what differs from
 # the background, or from the screenshot given.
+# Against an earlier screenshot, the main window's title bar is left out: it changes as
+# the main window loses the focus to a dialog.
 frames() { # [earlier screenshot]
     local mask
     if [ $# -eq 0 ]; then
         mask=(-fuzz 2% -fill black +opaque "$background" -fill white -opaque "$background" -negate)
     else
-        mask=("$1" -compose difference -composite -threshold 0)
+        mask=("$1" -compose difference -composite -compose over -threshold 0 -fill black
+            -draw "rectangle $mx,$my $((mx + 672)),$((my + 29))" -alpha off)
     fi
     convert "$work/shot.png" "${mask[@]}" -morphology Open Square:4 \
         -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
@@ -122,6 +125,10 @@ for dialog in "About 621 414 313 431" "editor 541 280 478 250"; do
     client_at "$x" "$y"
     wait_for_frame "the $name window" "$work/main.png"
     geometry "$frame"
+    # A dialog whose top lies over the main window's title bar shows only below it.
+    if [ "$fy" -eq $((my + 30)) ] && [ "$fh" -lt $((h + 33)) ]; then
+        fy=$((fy + fh - h - 33)) fh=$((h + 33))
+    fi
     [ "$fw" -eq $((w + 6)) ] && [ "$fh" -eq $((h + 33)) ] ||
         fail "the $name window's frame is $frame, not $((w + 6))x$((h + 33))"
     if [ "$name" = editor ]; then
@@ -148,7 +155,13 @@ for dialog in "About 621 414 313 431" "editor 541 280 478 250"; do
     for _ in $(seq 50); do
         kill -0 "$pid" 2>/dev/null || fail "maximizing the $name window ended the program: $(cat "$work/program.log")"
         shot
-        back=$(frames "$work/main.png" | grep -x "$((w + 6))x$((h + 33))+[0-9]*+[0-9]*" | head -n1 || true)
+        back=$(frames "$work/main.png" | while read -r each; do
+            geometry "$each"
+            if [ "$fy" -eq $((my + 30)) ] && [ "$fh" -lt $((h + 33)) ]; then
+                fy=$((fy + fh - h - 33)) fh=$((h + 33))
+            fi
+            [ "$fw" -eq $((w + 6)) ] && [ "$fh" -eq $((h + 33)) ] && echo "${fw}x$fh+$fx+$fy"
+        done | head -n1 || true)
         [ -n "$back" ] && break
         sleep 0.2
     done
