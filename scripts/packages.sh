@@ -8,3 +8,7 @@ BUILD_PACKAGES+=(librsvg2-bin) # rsvg-convert renders the icon sizes from its dr
 # and Debian's checks of them, the package's own tests (autopkgtest) among them.
 DEB_PACKAGES=(dpkg-dev debhelper locales)
 TEST_PACKAGES+=("${DEB_PACKAGES[@]}" lintian desktop-file-utils appstream autopkgtest devscripts)
+# Wayland: the toolkit's Wayland plugin (the program runs natively in a Wayland session),
+# and the two compositors the tests start, mutter under a D-Bus session of its own.
+BUILD_PACKAGES+=(qt6-wayland)
+TEST_PACKAGES+=(weston mutter dbus util-linux)

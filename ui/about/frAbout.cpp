@@ -294,7 +294,10 @@ void TForm3::Label5MouseLeave(QObject* Sender) {
 }
 
 void TForm3::showEvent(QShowEvent* Event) {
-    if (!Event->spontaneous()) CentreOnParentWindow(this);
+    if (!Event->spontaneous()) {
+        CentreOnParentWindow(this);
+        KeepDialogWhole(this);
+    }
     QDialog::showEvent(Event);
 }
 

@@ -1,7 +1,10 @@
 #include "ui/app/displayCheck.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QStringList>
 
 #include <X11/Xlib.h>
@@ -11,63 +14,59 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <vector>
+
+#include "ui/app/platformChoice.h"
 
 namespace {
 
-std::string_view Env(const char* Name) {
+std::string Env(const char* Name) {
     const char* Value = std::getenv(Name);
-    return Value == nullptr ? std::string_view() : std::string_view(Value);
+    return Value == nullptr ? std::string() : std::string(Value);
 }
 
-std::string NoDisplay(const std::string& Why) {
-    return "spiralux-tessen: " + Why +
-           "; to run it without a desktop, start it as: xvfb-run -a spiralux-tessen";
+TPlatformSetting SettingOfEnvironment() {
+    TPlatformSetting Setting;
+    Setting.Listed = Env("QT_QPA_PLATFORM");
+    Setting.SessionType = Env("XDG_SESSION_TYPE");
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) Setting.WaylandDisplay = Env("WAYLAND_DISPLAY");
+    Setting.X11Display = Env("DISPLAY");
+    return Setting;
 }
 
-// The platform names the toolkit tries, in order, without their options ("xcb:nograb"
-// is "xcb").
-std::vector<std::string> PlatformNames() {
-    const std::string_view Listed = Env("QT_QPA_PLATFORM");
-    if (Listed.empty()) {
-        if (Env("WAYLAND_DISPLAY").empty()) return {"xcb"};
-        return {"wayland", "xcb"};
-    }
-    std::vector<std::string> Names;
-    std::size_t Start = 0;
-    while (Start <= Listed.size()) {
-        std::size_t End = Listed.find(';', Start);
-        if (End == std::string_view::npos) End = Listed.size();
-        const std::string_view Entry = Listed.substr(Start, End - Start);
-        Names.emplace_back(Entry.substr(0, Entry.find(':')));
-        Start = End + 1;
-    }
-    return Names;
-}
-
-bool HasWaylandPlugin() {
-    QStringList Folders = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH"))
-                              .split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    Folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+// Whether a platform plugin the toolkit would load names Name among its keys. Only the
+// plugins' metadata is read; none is loaded.
+bool PlatformInstalled(const std::string& Name) {
+    QStringList Folders;
+    const QString Own = QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    if (!Own.isEmpty()) Folders << Own;
+    for (const QString& Path : QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH"))
+                                   .split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        Folders << Path + QStringLiteral("/platforms");
+    Folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    const QString Key = QString::fromStdString(Name);
     for (const QString& Folder : Folders) {
-        const QDir Platforms(Folder + QStringLiteral("/platforms"));
-        if (!Platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
-            return true;
+        const QDir Plugins(Folder);
+        for (const QString& File : Plugins.entryList(QDir::Files)) {
+            const QJsonObject Data = QPluginLoader(Plugins.filePath(File)).metaData();
+            if (!Data.value(QStringLiteral("IID")).toString().contains(
+                    QStringLiteral("QPlatformIntegrationFactoryInterface")))
+                continue;
+            const QJsonArray Keys =
+                Data.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+            for (const auto& Each : Keys)
+                if (Each.toString().compare(Key, Qt::CaseInsensitive) == 0) return true;
+        }
     }
     return false;
 }
 
-// Whether a compositor listens on the socket WAYLAND_DISPLAY names (a path, or a name in
-// XDG_RUNTIME_DIR).
-bool WaylandSocketAnswers() {
-    const std::string_view Name = Env("WAYLAND_DISPLAY");
-    if (Name.empty()) return false;
-    std::string Path(Name);
+// Whether a compositor listens on the socket named (a path, or a name in XDG_RUNTIME_DIR).
+bool WaylandSocketAnswers(const std::string& Name) {
+    std::string Path = Name;
     if (Name.front() != '/') {
-        const std::string_view RuntimeDir = Env("XDG_RUNTIME_DIR");
+        const std::string RuntimeDir = Env("XDG_RUNTIME_DIR");
         if (RuntimeDir.empty()) return false;
-        Path = std::string(RuntimeDir) + "/" + Path;
+        Path = RuntimeDir + "/" + Name;
     }
     sockaddr_un Address{};
     Address.sun_family = AF_UNIX;
@@ -84,42 +83,15 @@ bool WaylandSocketAnswers() {
 } // namespace
 
 TDisplayCheck::TDisplayCheck() {
-    std::string WaylandProblem;
-    for (const std::string& Name : PlatformNames()) {
-        if (Name == "xcb") {
-            if (X11Reachable()) return;
-        } else if (Name.rfind("wayland", 0) == 0) {
-            if (WaylandSocketAnswers() && HasWaylandPlugin()) {
-                FProblem.clear();
-                return;
-            }
-            if (WaylandProblem.empty())
-                WaylandProblem = NoDisplay("cannot reach the Wayland display '" +
-                                           std::string(Env("WAYLAND_DISPLAY")) + "'");
-        } else {
-            FProblem.clear(); // a platform of the toolkit's own, such as offscreen
-            return;
-        }
-    }
-    // The X11 reason, when X11 was tried: it names DISPLAY, the usual way in.
-    if (FProblem.empty()) FProblem = WaylandProblem;
-    if (FProblem.empty()) FProblem = NoDisplay("no platform to show its windows on");
-}
-
-bool TDisplayCheck::X11Reachable() {
-    if (FConnection != nullptr) return true;
-    const std::string Name(Env("DISPLAY"));
-    if (Name.empty()) {
-        FProblem = NoDisplay("no display to show its windows on (DISPLAY is not set)");
-        return false;
-    }
-    FConnection = XOpenDisplay(Name.c_str());
-    if (FConnection == nullptr) {
-        FProblem = NoDisplay("cannot open the display '" + Name + "'");
-        return false;
-    }
-    FProblem.clear();
-    return true;
+    const TPlatformSetting Setting = SettingOfEnvironment();
+    TPlatformProbe Probe;
+    Probe.Installed = PlatformInstalled;
+    Probe.WaylandAnswers = [&Setting] { return WaylandSocketAnswers(WaylandSocketName(Setting)); };
+    Probe.X11Answers = [this, &Setting] {
+        if (FConnection == nullptr) FConnection = XOpenDisplay(Setting.X11Display.c_str());
+        return FConnection != nullptr;
+    };
+    FProblem = PlatformProblem(Setting, Probe);
 }
 
 TDisplayCheck::~TDisplayCheck() {

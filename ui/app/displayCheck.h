@@ -2,12 +2,11 @@
 
 #include <string>
 
-// Whether a windowing system the program will use can be reached. The platforms are
-// tried in the toolkit's order: those QT_QPA_PLATFORM lists, or else Wayland (when
-// WAYLAND_DISPLAY is set) and then X11. X11 counts when DISPLAY is set and a server
-// answers; Wayland when its socket accepts a connection and the toolkit has the plugin
-// for it; any other platform is left to the toolkit. When none can be reached, Problem
-// holds one line for the user.
+// Whether a windowing system the program will use can be reached, tried in the toolkit's
+// own order (ui/app/platformChoice). A platform counts when the toolkit has its plugin
+// and, for X11, a server answers on DISPLAY; for Wayland, a compositor on its socket; any
+// other platform is left to the toolkit. When none can be reached, Problem holds one
+// line for the user.
 //
 // The connection made for the X11 check stays open while the object lives: an X server
 // whose only client leaves resets itself and refuses connections for a moment, so it
@@ -23,7 +22,6 @@ class TDisplayCheck {
     const std::string& Problem() const { return FProblem; }
 
   private:
-    bool X11Reachable();
     std::string FProblem;
     void* FConnection = nullptr;
 };

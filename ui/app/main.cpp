@@ -12,6 +12,7 @@
 #include "ui/app/lostDisplay.h"
 #include "ui/app/outsideDestroy.h"
 #include "ui/app/oversizedWindows.h"
+#include "ui/app/toolkitStart.h"
 #include "ui/main/frMain.h"
 
 namespace {
@@ -33,13 +34,19 @@ int Fail(const std::string& Line) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
+    // The program takes no command line: the toolkit sees only the program's name, so its
+    // own arguments (-platform, -display, ...) cannot choose a platform past the check.
+    static int ToolkitArgc = 1;
     const std::string Problem = StartProblem();
     if (!Problem.empty()) return Fail(Problem);
     try {
         auto Display = std::make_unique<TDisplayCheck>();
         if (!Display->Available()) return Fail(Display->Problem());
-        TApplication Application(argc, argv);
+        auto Watch = std::make_unique<TToolkitStartWatch>();
+        TApplication Application(ToolkitArgc, argv);
+        if (!Watch->PlatformStarted()) return Fail(Watch->Problem());
+        Watch.reset();
         Display.reset(); // the toolkit holds its own connection now
         EndAtOnceWhenTheDisplayIsLost();
         CloseWindowsDestroyedFromOutside();

@@ -113,6 +113,9 @@ void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
 TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Gradient Nimbrel"));
+    // Close only: the editor has a fixed size, and is modal.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFont(WindowFont());
     setFixedSize(478, 250);
     SelectedStop = -1;
@@ -213,7 +216,10 @@ void TForm2::ConnectHandlers() {
 }
 
 void TForm2::showEvent(QShowEvent* Event) {
-    if (!Event->spontaneous()) CentreOnParentWindow(this);
+    if (!Event->spontaneous()) {
+        CentreOnParentWindow(this);
+        KeepDialogWhole(this);
+    }
     QDialog::showEvent(Event);
 }
 

@@ -82,7 +82,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FRender(this, Builder) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Spiralux Tessen 1.0"));
     setFont(WindowFont());
-    move(194, 115);
+    if (PlatformPlacesWindows()) move(194, 115);
     resize(667, 447);
     const int MaxSide = static_cast<int>(MaxWindowSide / std::max(devicePixelRatioF(), 1.0));
     setMaximumSize(MaxSide, MaxSide);

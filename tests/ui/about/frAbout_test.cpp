@@ -14,6 +14,7 @@
 #include "engine/formulas/formulas.h"
 #include "platform/thread.h"
 #include "tests/support/fixture.h"
+#include "tests/support/placedOver.h"
 #include "ui/app/application.h"
 #include "ui/common/seams.h"
 #include "ui/main/frMain.h"
@@ -553,7 +554,7 @@ TEST_F(AboutTest, AboutButtonRunsTheSlideshowWhileTheWindowIsOpen) {
     QTimer::singleShot(0, Form3, [&] {
         Ran = true;
         EXPECT_EQ(QApplication::activeModalWidget(), Form3);
-        EXPECT_EQ(Form3->frameGeometry().center(), Form1->frameGeometry().center());
+        ExpectPlacedOver(Form3, Form1, 0);
         EXPECT_TRUE(Form3->Timer1->isActive());
         // The first tick starts a new sequence, whose first picture arrives, slides and is
         // put in place. (Its render may end within the very wait that saw it start, so

@@ -14,9 +14,10 @@ QRect Area() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-// Sizes below zero are that much smaller than the area; Far places a window's far edge
-// on the area's far edge.
+// Sizes below zero are that much smaller than the area, sizes from Beyond on that much
+// larger, whatever the screen; Far places a window's far edge on the area's far edge.
 constexpr int Far = 1 << 20;
+constexpr int Beyond = 1 << 19;
 
 // A window of Size (its minimum too, so that it cannot shrink below it) at Offset from
 // the available area's top-left corner, fitted in; where it must land, as an offset.
@@ -37,13 +38,11 @@ class PlacementCase : public testing::TestWithParam<TPlacement> {};
 TEST_P(PlacementCase, LandsWhereItsTitleBarShows) {
     const TPlacement& P = GetParam();
     const QRect Room = Area();
-    // Every window of the table that is meant to be larger than the area (1200 wide or
-    // 1000 high and more) is larger than it.
-    ASSERT_LT(Room.width(), 1200);
-    ASSERT_LT(Room.height(), 1000);
+    const auto Side = [](int S, int Length) {
+        return S < 0 ? Length + S : S >= Beyond ? Length + S - Beyond : S;
+    };
     const auto Resolve = [&](QSize S) {
-        return QSize(S.width() < 0 ? Room.width() + S.width() : S.width(),
-                     S.height() < 0 ? Room.height() + S.height() : S.height());
+        return QSize(Side(S.width(), Room.width()), Side(S.height(), Room.height()));
     };
     const auto Place = [&](QPoint Q, QSize S) {
         return QPoint(Q.x() == Far ? Room.width() - S.width() : Q.x(),
@@ -56,17 +55,20 @@ TEST_P(PlacementCase, LandsWhereItsTitleBarShows) {
     Window.resize(Size);
     Window.move(Room.topLeft() + P.Offset);
     FitIntoAvailableArea(&Window, P.MayShrink);
-    EXPECT_EQ(Window.frameGeometry().topLeft(),
-              Room.topLeft() + Place(P.Expected, Window.frameGeometry().size()));
+    // Where the compositor places windows (Wayland), only the size is the program's.
+    if (PlatformPlacesWindows()) {
+        EXPECT_EQ(Window.frameGeometry().topLeft(),
+                  Room.topLeft() + Place(P.Expected, Window.frameGeometry().size()));
+    }
     EXPECT_EQ(Window.size(), Size);
 }
 
 const TPlacement Placements[] = {
-    {"LargerBothWaysGoesToTheTopLeft", {2000, 1500}, {300, 200}, false, {0, 0}},
-    {"LargerBothWaysAndUnshrinkable", {2000, 1500}, {300, 200}, true, {0, 0}},
-    {"LargerBothWaysFromAboveTheArea", {2000, 1500}, {-500, -400}, false, {0, 0}},
-    {"WiderKeepsItsHeightPlace", {1500, 100}, {250, 120}, false, {0, 120}},
-    {"TallerKeepsItsWidthPlace", {100, 1200}, {70, 300}, false, {70, 0}},
+    {"LargerBothWaysGoesToTheTopLeft", {Beyond + 800, Beyond + 500}, {300, 200}, false, {0, 0}},
+    {"LargerBothWaysAndUnshrinkable", {Beyond + 800, Beyond + 500}, {300, 200}, true, {0, 0}},
+    {"LargerBothWaysFromAboveTheArea", {Beyond + 800, Beyond + 500}, {-500, -400}, false, {0, 0}},
+    {"WiderKeepsItsHeightPlace", {Beyond + 300, 100}, {250, 120}, false, {0, 120}},
+    {"TallerKeepsItsWidthPlace", {100, Beyond + 200}, {70, 300}, false, {70, 0}},
     {"InsideStaysPut", {-300, -200}, {40, 30}, false, {40, 30}},
     {"PastTheFarEdgesComesBack", {-300, -200}, {900, 800}, false, {Far, Far}},
     {"AboveAndLeftComesBack", {-300, -200}, {-60, -90}, false, {0, 0}},

@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "tests/support/fixture.h"
+#include "tests/support/placedOver.h"
 #include "tests/support/sameBits.h"
 #include "ui/grad/frGrad.h"
 #include "ui/widgets/paintBox.h"
@@ -170,17 +171,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeaveWithoutOkTest,
 TEST_F(PickerTest, EditOpensOnTheSelectionCentredOverTheMainWindow) {
     ShowMainWindowAndWait();
     Form1->ComboBox1->setCurrentIndex(1);
-    QPoint EditorCentre, MainCentre;
     ASSERT_TRUE(RunEditor(Form1->SpeedButton9, [&] {
-        EditorCentre = Form2->frameGeometry().center();
-        MainCentre = Form1->frameGeometry().center();
+        ExpectPlacedOver(Form2, Form1, 2);
         EXPECT_EQ(Form2->ListBox1->count(), 2);
         EXPECT_EQ(Form2->ListBox1->currentRow(), 1);
         EXPECT_EQ(SelectedStop, -1);
         EXPECT_TRUE(Form2->Edit1->text().isEmpty());
         Form2->Button6->click();
     }));
-    EXPECT_LE((EditorCentre - MainCentre).manhattanLength(), 2);
 }
 
 TEST_F(PickerTest, OkSelectsTheGradientCurrentInTheEditor) {

@@ -22,6 +22,7 @@
 #include "tests/support/engineRender.h"
 #include "tests/support/fixture.h"
 #include "ui/about/frAbout.h"
+#include "ui/common/placement.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
 #include "ui/main/viewNavigation.h"
@@ -43,8 +44,14 @@ QString Coordinate(long double Value) {
     return QString::fromStdString(FormatCoordinate(Value));
 }
 
+// Where the compositor places windows (Wayland), only the size is the program's to fit:
+// the window's own, as the title bar the toolkit draws there is not known before the
+// window first shows.
 bool InsideTheScreen(const QWidget* Window) {
-    return Window->screen()->availableGeometry().contains(Window->frameGeometry());
+    const QRect Area = Window->screen()->availableGeometry();
+    if (!PlatformPlacesWindows())
+        return Area.width() >= Window->width() && Area.height() >= Window->height();
+    return Area.contains(Window->frameGeometry());
 }
 
 } // namespace
