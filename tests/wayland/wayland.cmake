@@ -22,7 +22,12 @@ set(WAYLAND_X11_ONLY
     # X11 the test activates the window on request, on Wayland only the compositor
     # activates windows (after a real click).
     KeysTest.PictureKeysActAsTheGlyphButtonsWithShift
-    DesktopTest.TheWheelOverUnfocusedComboBoxesScrollsTheColumnAndChangesNothing)
+    DesktopTest.TheWheelOverUnfocusedComboBoxesScrollsTheColumnAndChangesNothing
+    # Another client sizes a window past its maximum size, and the window gets a back
+    # buffer too large to allocate. On Wayland only the client sizes its windows, within
+    # the maximum it gave the compositor, and the compositor refuses a buffer of a size
+    # it cannot map (a protocol error) before the program could see a failed allocation.
+    "OversizedWindowTest.*")
 # Under mutter only: Qt 6.4's xdg-shell plugin crashes in QWaylandXdgSurface::
 # requestActivate when the monkey's synthetic clicks move the focus while the focus
 # window has no platform window (mutter offers xdg-activation, weston 10 does not).
