@@ -202,6 +202,7 @@ TTrapDisk SharedTrap(const TRowContext& C, std::int32_t From, std::int32_t To) {
     long double Rho = 0;
     for (std::int32_t c = From; c < To; ++c)
         Rho = std::fmax(Rho, std::fabs(Xs[c] - Middle));
+    if (!(Rho <= 1)) return {}; // no trap reaches that far
     return Mandelbrot2SharedTrap(Middle, C.Y, Rho * (1 + 0x1p-60L), C.Job.X0, C.Job.Y0);
 }
 
@@ -234,10 +235,11 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     TTrapDisk Shared;
     for (std::int32_t c = 0; c < Width; ++c) {
         const long double X = C.Job.ColumnX[From + c];
-        if (c % SharedBlock == 0) Shared = SharedTrap(C, From + c, std::min(To, From + c + SharedBlock));
-        const TTrapDisk Trap = Shared.Exists()          ? Shared
+        if (c % SharedBlock == 0)
+            Shared = SharedTrap(C, From + c, std::min(To, From + c + SharedBlock));
+        const TTrapDisk Trap = Shared.Exists()              ? Shared
                                : InMandelbrot2Bulbs(X, C.Y) ? Mandelbrot2Trap(X, C.Y, X0, Y0)
-                                                          : TTrapDisk{};
+                                                            : TTrapDisk{};
         if (!Trap.Exists()) {
             Xs[Left] = X;
             Column[Left++] = c;

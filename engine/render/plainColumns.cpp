@@ -40,8 +40,8 @@ inline bool Abandoned(const std::atomic<bool>* Abandon) {
 
 // Columns [From, To) with a look at the flags after each pixel, from flags as they were
 // before the first of them.
-std::int32_t PixelByPixel(const TRowJob& Job, long double y, std::uint32_t* Row,
-                          std::int32_t From, std::int32_t To, const std::atomic<bool>* Abandon) {
+std::int32_t PixelByPixel(const TRowJob& Job, long double y, std::uint32_t* Row, std::int32_t From,
+                          std::int32_t To, const std::atomic<bool>* Abandon) {
     for (std::int32_t j = From; j < To; ++j) {
         if (Abandoned(Abandon)) return RowAbandoned;
         const long double t = ResultOf(Job, j, y);
