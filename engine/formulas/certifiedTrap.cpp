@@ -178,6 +178,44 @@ bool Root(long double Re, long double Im, long double& Sr, long double& Si) {
     return true;
 }
 
+// The radius of a ball B(A, R) that the rounded step of the power 2 carries into itself
+// for every added c with |c - (Cr, Ci)| <= Rho, or 0 where none is proven. With f_c the
+// exact step, F_c the rounded one, E their bound (StepErrorBound) and |z - A| <= R:
+//   |F_c(z) - A| <= E + |f_c(z) - f_c(A)| + |f_c(A) - f(A)| + E + |F(A) - A|
+//               <= 2 E + R (2 |A| + R) + Rho + T,
+// f, F those of (Cr, Ci) and T = |F(A) - A|_1 >= |F(A) - A|; so the ball holds where
+// 2 |A| R <= G = R - R^2 - 2 E - T - Rho, compared in squares, 4 |A|^2 R^2 <= G^2,
+// which needs no root of a modulus. E is taken at M^2 = 2 |A|^2 + 2 R^2 >= (|A| + R)^2
+// and C = |Cr| + |Ci| + 2 Rho >= |Re c| + |Im c|. The radius tried: shares of the widest,
+// 1 - 2 |A| = (1 - 4 |A|^2) / (1 + 2 |A|), where only the check needs rigour.
+long double FixedPoint2Radius(long double Ar, long double Ai, long double Cr, long double Ci,
+                              long double Rho) {
+    if (!Moderate(Cr) || !Moderate(Ci) || !Moderate(Ar) || !Moderate(Ai) || !(Rho >= 0) ||
+        !(Rho <= 1))
+        return 0;
+    const long double C = Up(std::fabs(Cr) + std::fabs(Ci) + 2 * Rho);
+    const long double A2 = Up(Ar * Ar + Ai * Ai); // >= |A|^2
+    const long double Gap = 1 - 4 * A2;
+    if (!(Gap > 0x1p-40L)) return 0;
+    // (A double could not hold the smallest squares, nor need they a root: 1 - 4 |A|^2
+    // is then the widest radius within a hair.)
+    const long double Estimate = A2 > 0x1p-900L ? std::sqrt(static_cast<double>(A2)) : 0;
+    const long double Widest = Gap / (1 + 2 * Estimate);
+    long double Fr = Ar, Fi = Ai;
+    TPower2::Step(Fr, Fi, Cr, Ci);
+    const long double T = Up(std::fabs(Fr - Ar) + std::fabs(Fi - Ai));
+    for (const long double Share : {0.875L, 0.5L, 0.125L}) {
+        const long double R = Widest * Share;
+        if (!(R > 0x1p-4000L)) return 0;
+        const long double R2 = Up(R * R);
+        const long double M2 = Up(2 * A2 + 2 * R2);
+        const long double E = Up(TPower2::Roundings * U * (2 * M2 + C + 0x1p-8000L));
+        const long double G = Down(Down(R - R2) - Up(2 * E + T + Rho));
+        if (G > 0 && Up(Up(4 * A2) * R2) <= Down(G * G)) return R;
+    }
+    return 0;
+}
+
 bool Mandelbrot2Cycle(long double X, long double Y, TTrapCycle& Cycle) {
     // Cheap filters first, without a root: the main cardioid, q (q + x - 1/4) <= y^2 / 4
     // with q = (x - 1/4)^2 + y^2, and the disk of radius 1/4 around -1.
@@ -209,6 +247,18 @@ TTrapDisk Mandelbrot2Trap(long double X, long double Y, long double X0, long dou
     for (int j = 0; j < Cycle.Period; ++j)
         if (!BallInside(Cycle.Cr[j], Cycle.Ci[j], Cycle.R[j], X0, Y0, 4)) return {};
     return TrapDiskOf(Cycle);
+}
+
+TTrapDisk Mandelbrot2SharedTrap(long double X, long double Y, long double Rho, long double X0,
+                                long double Y0) {
+    if (!(std::fabs(X) <= 4 && std::fabs(Y) <= 4)) return {};
+    // The fixed point (1 - sqrt(1 - 4c)) / 2 of the centre.
+    long double Sr, Si;
+    if (!Root(1 - 4 * X, -4 * Y, Sr, Si)) return {};
+    const long double Ar = (1 - Sr) / 2, Ai = -Si / 2;
+    const long double R = FixedPoint2Radius(Ar, Ai, X, Y, Rho);
+    if (!(R > 0) || !BallInside(Ar, Ai, R, X0, Y0, 4)) return {};
+    return {Ar, Ai, Down(R * R)};
 }
 
 namespace {

@@ -62,10 +62,36 @@ inline bool InMandelbrot2Bulbs(long double X, long double Y) {
     return Q * (Q + Xq) <= 0.25L * Y * Y || Xb * Xb + Y * Y < 0.0625L;
 }
 
+// Whether some X of [XLo, XHi] may pass InMandelbrot2Bulbs at Y: false only where the
+// bounds of both of its polynomials over the interval keep every X out, with room for
+// their rounding. A row of pixels it keeps out is spared the test per pixel (which only
+// saves time: a pixel without a trap from it gets the same value). Raises no fault.
+inline bool Mandelbrot2BulbsMayMeet(long double XLo, long double XHi, long double Y) {
+    if (!(std::fabs(XLo) <= 4 && std::fabs(XHi) <= 4 && std::fabs(Y) <= 4)) return true;
+    const long double Y2 = Y * Y, A = XLo - 0.25L, B = XHi - 0.25L;
+    // The cardioid: the least of Q (Q + Xq), Q = Xq^2 + Y^2 >= 0, over Xq in [A, B].
+    const long double Low2 = A <= 0 && B >= 0 ? 0 : std::fmin(A * A, B * B);
+    const long double QLo = Low2 + Y2, QHi = std::fmax(A * A, B * B) + Y2, Sum = QLo + A;
+    const long double Least = Sum >= 0 ? QLo * Sum : QHi * Sum;
+    if (!(Least > 0.25L * Y2 * (1 + 0x1p-30L) + 0x1p-60L)) return true;
+    // The disk around -1.
+    const long double BA = XLo + 1, BB = XHi + 1;
+    const long double Near2 = BA <= 0 && BB >= 0 ? 0 : std::fmin(BA * BA, BB * BB);
+    return !(Near2 + Y2 > 0.0625L * (1 + 0x1p-30L));
+}
+
 // The trap of Mandelbrot2 at the point (X, Y) started at and measured from (X0, Y0):
 // around the attracting fixed point in the main cardioid, or the attracting cycle of
 // two in the bulb left of it, taken from their closed forms; none elsewhere.
 TTrapDisk Mandelbrot2Trap(long double X, long double Y, long double X0, long double Y0);
+
+// A trap of Mandelbrot2 shared by every point c with |c - (X, Y)| <= Rho, started at and
+// measured from (X0, Y0): a ball around the fixed point of (X, Y), where (X, Y) lies so
+// deep in the main cardioid that the rounded step of every such c carries it into
+// itself; none elsewhere. Certified once for a block of pixels, it spares each of them
+// its own certificate. Raises no fault.
+TTrapDisk Mandelbrot2SharedTrap(long double X, long double Y, long double Rho, long double X0,
+                                long double Y0);
 
 // The trap of a Julia kind for its constant, and the ball around the whole of the
 // cycle (centre the cycle's first, radius its Reach) that a pixel's escape disk must hold.

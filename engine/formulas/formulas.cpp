@@ -15,9 +15,12 @@ namespace {
 // The routines test sqrt(D) > Limit. The root is correctly rounded and monotone, so it
 // can only exceed Limit when D exceeds Limit * Limit (exact for these small limits);
 // testing the square first skips the root on every step that keeps iterating and gives
-// the same answer bit for bit.
+// the same answer bit for bit. Beyond Limit^2 (1 + 2^-30) the root surely exceeds Limit
+// (by about 2^-31 of it, against a rounding of 2^-64), so the root is taken only in the
+// sliver just above Limit^2, where it may round onto Limit.
 inline bool RootExceeds(long double D, long double Limit) {
-    return D > Limit * Limit && std::sqrt(D) > Limit;
+    const long double Square = Limit * Limit;
+    return D > Square && (D > Square * (1 + 0x1p-30L) || std::sqrt(D) > Limit);
 }
 
 // Whether to leave the loop at step K because the row has been given up; looked at

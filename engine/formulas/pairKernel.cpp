@@ -189,10 +189,28 @@ bool ComputeLanes(TRowContext& C, const long double* Xs, std::int32_t Mapped, st
     return true;
 }
 
+// Columns shared by one trap where the row lies deep in the main cardioid.
+constexpr std::int32_t SharedBlock = 16;
+
+// The trap shared by the mapped columns [From, To) of the row, from the middle one's
+// point and the farthest distance of the others from it (rounded up); none where the
+// middle one lies outside the cardioid and the bulb, or none is proven.
+TTrapDisk SharedTrap(const TRowContext& C, std::int32_t From, std::int32_t To) {
+    const long double* Xs = C.Job.ColumnX;
+    const long double Middle = Xs[From + (To - From) / 2];
+    if (!InMandelbrot2Bulbs(Middle, C.Y)) return {};
+    long double Rho = 0;
+    for (std::int32_t c = From; c < To; ++c)
+        Rho = std::fmax(Rho, std::fabs(Xs[c] - Middle));
+    if (!(Rho <= 1)) return {}; // no trap reaches that far
+    return Mandelbrot2SharedTrap(Middle, C.Y, Rho * (1 + 0x1p-60L), C.Job.X0, C.Job.Y0);
+}
+
 // Escape steps of columns [From, To) into C.Escape; false when the row is given up.
 // Where the row's x are mapped, the columns whose point has a certified trap
 // (certifiedTrap.h) are computed first on their own, the plain way, as their orbits end
-// within a few steps of entering it; the lanes share the others.
+// within a few steps of entering it; the lanes share the others. The columns' x are
+// monotone, so the first and the last bound them.
 bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     const std::uint32_t N = C.Job.Iterations;
     const std::int32_t Width = To - From;
@@ -201,9 +219,12 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
         return true;
     }
     const long double X0 = C.Job.X0, Y0 = C.Job.Y0;
-    if (C.Job.ColumnX == nullptr || C.Job.ColumnsMapped < To) {
+    // A stretch that surely misses the cardioid and the bulb goes to the lanes at once.
+    if (C.Job.ColumnX == nullptr || C.Job.ColumnsMapped < To ||
+        !Mandelbrot2BulbsMayMeet(std::fmin(C.Job.ColumnX[From], C.Job.ColumnX[To - 1]),
+                                 std::fmax(C.Job.ColumnX[From], C.Job.ColumnX[To - 1]), C.Y)) {
         const std::int32_t Mapped =
-            C.Job.ColumnX == nullptr ? 0 : std::max(0, C.Job.ColumnsMapped - From);
+            C.Job.ColumnX == nullptr ? 0 : std::max(0, std::min(C.Job.ColumnsMapped, To) - From);
         return ComputeLanes(C, Mapped > 0 ? C.Job.ColumnX + From : nullptr, Mapped, From, Width,
                             C.Escape);
     }
@@ -211,10 +232,14 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
     std::int32_t Column[Stretch];
     std::uint32_t Escape[Stretch];
     std::int32_t Left = 0;
+    TTrapDisk Shared;
     for (std::int32_t c = 0; c < Width; ++c) {
         const long double X = C.Job.ColumnX[From + c];
-        const TTrapDisk Trap =
-            InMandelbrot2Bulbs(X, C.Y) ? Mandelbrot2Trap(X, C.Y, X0, Y0) : TTrapDisk{};
+        if (c % SharedBlock == 0)
+            Shared = SharedTrap(C, From + c, std::min(To, From + c + SharedBlock));
+        const TTrapDisk Trap = Shared.Exists()              ? Shared
+                               : InMandelbrot2Bulbs(X, C.Y) ? Mandelbrot2Trap(X, C.Y, X0, Y0)
+                                                            : TTrapDisk{};
         if (!Trap.Exists()) {
             Xs[Left] = X;
             Column[Left++] = c;

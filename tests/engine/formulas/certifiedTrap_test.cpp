@@ -361,6 +361,58 @@ TEST(CertifiedTrap, BallsOfACycleCarryIntoEachOther) {
 
 // The trap's own tests lean to the safe side: a state on the disk's edge is not taken,
 // and the escape disk must hold the ball with room for the escape test's rounding.
+// A trap shared by the points within Rho of a centre: every point of its disk, the edge
+// included, steps back into it under the rounded step of every such point, the farthest
+// included; and none is granted where a point within reach lies outside the cardioid.
+TEST(CertifiedTrap, SharedTrapHoldsForEveryPointWithinItsReach) {
+    struct TShared {
+        long double X, Y, Rho;
+    };
+    // Deep inside, a block of the inside view's columns, towards the cusp and the neck.
+    const TShared Holding[] = {
+        {-0.1L, 0.1L, 0.05L}, {-0.25L, 0.1L, 0.016L}, {0.2L, 0.01L, 1e-3L}, {-0.7L, 0.05L, 1e-4L}};
+    std::mt19937_64 Random(11);
+    std::uniform_real_distribution<long double> Angle(0, 6.283185307179586L);
+    for (const TShared& S : Holding) {
+        const TTrapDisk Trap = Mandelbrot2SharedTrap(S.X, S.Y, S.Rho, 0, 0);
+        ASSERT_TRUE(Trap.Exists()) << static_cast<double>(S.X);
+        const long double R = std::sqrt(Trap.R2);
+        const TQuad R2 = static_cast<TQuad>(Trap.R2);
+        int Tried = 0;
+        for (int s = 0; s < 4000; ++s) {
+            const long double B = Angle(Random), Far = s % 2 == 0 ? 1 : (s % 89) / 89.0L;
+            const long double Cr = S.X + S.Rho * Far * std::cos(B);
+            const long double Ci = S.Y + S.Rho * Far * std::sin(B);
+            const TQuad Cdr = static_cast<TQuad>(Cr) - static_cast<TQuad>(S.X);
+            const TQuad Cdi = static_cast<TQuad>(Ci) - static_cast<TQuad>(S.Y);
+            const TQuad Rho = static_cast<TQuad>(S.Rho);
+            if (Cdr * Cdr + Cdi * Cdi > Rho * Rho) continue; // rounded out of reach
+            const long double A = Angle(Random), Share = s % 3 == 0 ? 1 : (s % 97) / 97.0L;
+            long double zr = Trap.Cr + R * Share * std::cos(A);
+            long double zi = Trap.Ci + R * Share * std::sin(A);
+            const TQuad Dr0 = static_cast<TQuad>(zr) - static_cast<TQuad>(Trap.Cr);
+            const TQuad Di0 = static_cast<TQuad>(zi) - static_cast<TQuad>(Trap.Ci);
+            if (Dr0 * Dr0 + Di0 * Di0 > R2) continue; // rounded out of the disk
+            ++Tried;
+            TPower2::Step(zr, zi, Cr, Ci);
+            const TQuad Dr = static_cast<TQuad>(zr) - static_cast<TQuad>(Trap.Cr);
+            const TQuad Di = static_cast<TQuad>(zi) - static_cast<TQuad>(Trap.Ci);
+            // The certified ball's radius squared is R2 / (1 - 2^-50), rounded.
+            EXPECT_LE(Dr * Dr + Di * Di, R2 * (1 + static_cast<TQuad>(0x1p-49L)));
+        }
+        EXPECT_GT(Tried, 1000);
+    }
+    // Reaching 1/4 + 0.01, beyond the cusp; -0.76, in the bulb, whose fixed point repels;
+    // above the cardioid's top; and a reach so wide that no ball holds for all of it.
+    const TShared Declined[] = {
+        {0.2L, 0, 0.06L}, {-0.7L, 0, 0.06L}, {-0.1L, 0.6L, 0.1L}, {-0.1L, 0, 0.5L}};
+    for (const TShared& S : Declined)
+        EXPECT_FALSE(Mandelbrot2SharedTrap(S.X, S.Y, S.Rho, 0, 0).Exists())
+            << static_cast<double>(S.X) << " " << static_cast<double>(S.Rho);
+    // The disk of a single point (Rho = 0) is granted where the shared one is not.
+    EXPECT_TRUE(Mandelbrot2SharedTrap(0.2L, 0, 0, 0, 0).Exists());
+}
+
 TEST(CertifiedTrap, TestsOfTheTrapLeanToTheSafeSide) {
     TTrapCycle Cycle;
     ASSERT_TRUE(CertifyTrapCycle<TPower2>(0, 0, 1, -0.1L, 0.1L, Cycle));
@@ -421,6 +473,10 @@ TEST(CertifiedTrap, RowsMatchTheLiteralRoutine) {
         {Mandelbrot2, Literal::Mandelbrot2, 300000, 0.2499999L, 0.2500001L, 1e-10L, 0, 0, 7},
         {Mandelbrot2, Literal::Mandelbrot2, 100000, -1.3L, 0.3L, 0.05L, 0, 0, 300},
         {Mandelbrot2, Literal::Mandelbrot2, 100000, -1.3L, 0.3L, 0.05L, 0.01L, 0, 60},
+        // Blocks of columns that share a trap, and blocks across the cardioid's edge.
+        {Mandelbrot2, Literal::Mandelbrot2, 100000, -0.5L, 0, 0.2L, 0, 0, 243},
+        {Mandelbrot2, Literal::Mandelbrot2, 100000, -0.8L, 0.3L, 0.4L, 0, 0, 400},
+        {Mandelbrot2, Literal::Mandelbrot2, 100000, 0.2L, 0.26L, 0.001L, 0, 0, 300},
         {Mandelbrot2, Literal::Mandelbrot2, 200000, -0.7502L, -0.7498L, 2e-5L, 0, 0, 9},
         // Through the bulb of three, whose traps the lanes find in their orbits.
         {Mandelbrot2, Literal::Mandelbrot2, 100000, -0.16L, -0.08L, 0.70L, 0, 0, 40},

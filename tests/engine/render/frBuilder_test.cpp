@@ -315,6 +315,8 @@ const TFault Faults[] = {
     // Row 0 lies at y = 0; row 1 at y = 1e3000, whose square overflows.
     {"OverflowFromRow1", WithConstant(Faulty(Julia, -2, 2, 0, 4e3000L), 0.2L, 0.6L), 8},
     {"FaultMidRow", Faulty({8, 5, FaultFrom3_2, FaultFrom3_2}, 0, 8, 0, 5), 2 * 8 + 3},
+    // Column j lies at x = j - 72: the fault comes in a later batch of the row's pixels.
+    {"FaultLateInAWideRow", Faulty({80, 5, FaultFrom3_2, FaultFrom3_2}, -72, 8, 0, 5), 2 * 80 + 75},
     // The scale is -0: column 0 maps to 0 / -0.
     {"InfiniteLeftEdge", Faulty(Julia, std::numeric_limits<long double>::infinity(), 2, -2, 2), 0},
 };
