@@ -42,16 +42,6 @@ error_box() { # prints the id of a shown error box, if any, without waiting
 window_side() { # the larger side of the main window as the X server has it
     xwininfo -id "$main" | awk '/Width:|Height:/ { if ($2 > m) m = $2 } END { print m }'
 }
-wait_for_end() { # pid, seconds: sets status to the exit status, or to "running"
-    for _ in $(seq $(($2 * 50))); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.02
-    done
-    status=running
-    kill -0 "$1" 2>/dev/null && return
-    status=0
-    wait "$1" 2>/dev/null || status=$?
-}
 
 # From about the least address space the program starts in to more than a back buffer
 # of the maximum size takes, and none; at a device pixel ratio of 1, and of 2 for the

@@ -11,6 +11,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 
 fail() {
     echo "e2e: FAIL: $*" >&2

@@ -26,6 +26,7 @@ fail() {
     exit 1
 }
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+source "$here/../e2e/waits.sh"
 
 background='#204060' # weston's, as compositor.sh sets it
 use_weston() { # name: starts a weston and points DISPLAY, XDG_RUNTIME_DIR at it
@@ -99,16 +100,6 @@ start_program() {
     mx=$fx my=$fy
     [ "$fw" -eq $((667 + 6)) ] && [ "$fh" -eq $((447 + 33)) ] ||
         fail "the main window's frame is $frame, not 673x480"
-}
-wait_for_end() { # pid seconds: sets status ("running" if it still runs)
-    for _ in $(seq $(($2 * 20))); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.05
-    done
-    status=running
-    kill -0 "$1" 2>/dev/null && return
-    status=0
-    wait "$1" 2>/dev/null || status=$?
 }
 
 use_weston weston
