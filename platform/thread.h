@@ -21,8 +21,6 @@ class TThread {
     // Starts a thread created suspended. When no thread can be started, throws (and the
     // object stays as it was: not started, deletable by its owner).
     void Resume();
-    // Whether Resume has started the thread.
-    bool Started() const { return FStarted; }
     // Waits until the thread has ended, serving the queued calls meanwhile (call it on
     // the user-interface thread).
     void WaitFor();

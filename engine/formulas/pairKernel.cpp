@@ -152,9 +152,9 @@ bool ComputeLanes(TRowContext& C, const long double* Xs, std::int32_t Mapped, st
         // escapes (see the cycle check in formulas.cpp), nor does one whose last test,
         // that of step N, did not escape (its steps then exceed N).
         for (unsigned p = 0; p < 2; ++p) {
-            if ((Fired >> p & 1u) != 0 && Done[p] >= 2 && Escapes(Lanes.D[p])) {
+            if ((Fired & FiredEscape(p)) != 0 && Done[p] >= 2 && Escapes(Lanes.D[p])) {
                 Finish(p, Done[p] - 1);
-            } else if ((Fired >> (2 + p) & 1u) != 0 || Done[p] > N) {
+            } else if ((Fired & FiredCycle(p)) != 0 || Done[p] > N) {
                 Finish(p, Inside);
             }
         }

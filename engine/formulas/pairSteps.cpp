@@ -50,11 +50,11 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
                 Take = true;
                 Record = Columns.Base[p] - Left;
             } else if (Fires) {
-                Fired |= 1u << p;
+                Fired |= FiredEscape(p);
                 Lanes.D[p] = D;
             } else if (Left == Columns.LastLeft[p]) {
                 Take = ColumnLeft; // records 0: the pixel never escapes
-                if (!ColumnLeft) Fired |= 0x10;
+                if (!ColumnLeft) Fired |= FiredNoColumn;
             }
             if (Take) {
                 Columns.Escape[Columns.Column[p]] = Record;
@@ -75,7 +75,8 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
             }
             Lanes.Zr[p] = a - b + Lanes.X[p];
             Lanes.Zi[p] = Product + Lanes.Y;
-            if (Candidate && Lanes.Zr[p] == Kept.Zr && Lanes.Zi[p] == Kept.Zi) Fired |= 4u << p;
+            if (Candidate && Lanes.Zr[p] == Kept.Zr && Lanes.Zi[p] == Kept.Zi)
+                Fired |= FiredCycle(p);
             if (Keep) {
                 Kept.Zr = Lanes.Zr[p];
                 Kept.Zi = Lanes.Zi[p];
@@ -86,7 +87,7 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
     return Done;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 
 // The compiler spills 80-bit values to memory when two lanes are live (six values plus
 // the temporaries of a step), and an 80-bit store costs more than the step. Here both
@@ -108,7 +109,8 @@ std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& F
 // nothing to compare, and FirstKeptStep > 1 keeps nothing yet). Otherwise 21 and 22
 // recompute D exactly from a and b for the caller. A test that did not fire in the
 // iteration of the lane's last test (LastLeft) ends a pixel that never escapes: 23 and 26
-// take the next column the same way, or, with none left, note bit 4 for the caller.
+// take the next column the same way, or, with none left, note FiredNoColumn for the
+// caller.
 //
 // The cycle check compares the whole of each D as stored (the bits of the double) with
 // the kept one; only on a match (7 and 11 note it) are the new z and the kept one
@@ -210,7 +212,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fld %%st(0)\n\t"
                  "fadd %%st(2), %%st\n\t"
                  "fstpt %c[oD](%[L])\n\t"
-                 "or $1, %[Fired]\n\t"
+                 "or %[Escape0], %[Fired]\n\t"
                  "jmp 2b\n\t"
                  "23:\n\t" // lane 0 took its last test, which did not fire: it never escapes
                  "mov %c[oColumns]+32(%[L]), %k[Tmp]\n\t"
@@ -219,7 +221,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "xor %k[Tmp], %k[Tmp]\n\t"
                  "jmp 25f\n\t"
                  "24:\n\t" // no column to take: the caller finishes the lane
-                 "or $0x10, %[Fired]\n\t"
+                 "or %[NoColumn], %[Fired]\n\t"
                  "jmp 2b\n\t"
                  "25:\n\t" // lane 0 records step Tmp (0: never escapes) and takes the next column
                  "movslq %c[oColumns]+40(%[L]), %[Scratch]\n\t"
@@ -266,7 +268,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fld %%st(0)\n\t"
                  "fadd %%st(5), %%st\n\t"
                  "fstpt %c[oD]+16(%[L])\n\t"
-                 "or $2, %[Fired]\n\t"
+                 "or %[Escape1], %[Fired]\n\t"
                  "jmp 3b\n\t"
                  "26:\n\t" // lane 1 took its last test, which did not fire
                  "mov %c[oColumns]+32(%[L]), %k[Tmp]\n\t"
@@ -275,7 +277,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "xor %k[Tmp], %k[Tmp]\n\t"
                  "jmp 28f\n\t"
                  "27:\n\t"
-                 "or $0x10, %[Fired]\n\t"
+                 "or %[NoColumn], %[Fired]\n\t"
                  "jmp 3b\n\t"
                  "28:\n\t" // lane 1 records step Tmp and takes the next column
                  "movslq %c[oColumns]+44(%[L]), %[Scratch]\n\t"
@@ -335,7 +337,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fucomip %%st(2), %%st\n\t"
                  "jp 17f\n\t"
                  "jne 17f\n\t"
-                 "or $4, %[Fired]\n\t"
+                 "or %[Cycle0], %[Fired]\n\t"
                  "17:\n\t"
                  "test $0x20000, %[Fired]\n\t"
                  "jz 18f\n\t"
@@ -347,7 +349,7 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                  "fucomip %%st(5), %%st\n\t"
                  "jp 18f\n\t"
                  "jne 18f\n\t"
-                 "or $8, %[Fired]\n\t"
+                 "or %[Cycle1], %[Fired]\n\t"
                  "18:\n\t"
                  "test $0x40000, %[Fired]\n\t"
                  "jz 19f\n\t"
@@ -379,7 +381,9 @@ std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fir
                    [oY] "i"(offsetof(TPairLanes, Y)), [oD] "i"(offsetof(TPairLanes, D)),
                    [oKept] "i"(offsetof(TPairLanes, Kept)),
                    [oColumns] "i"(offsetof(TPairLanes, Columns)), [Nothing] "i"(NothingKept),
-                   [First] "i"(FirstKeptStep)
+                   [First] "i"(FirstKeptStep), [Escape0] "i"(FiredEscape(0)),
+                   [Escape1] "i"(FiredEscape(1)), [Cycle0] "i"(FiredCycle(0)),
+                   [Cycle1] "i"(FiredCycle(1)), [NoColumn] "i"(FiredNoColumn)
                  // The lanes, the probe and the escape steps are reached through pointers.
                  : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
                    "st(7)");

@@ -54,7 +54,7 @@ struct TLaneColumns {
     // The limit N, and the Left of the iteration in which a lane takes its last test, that
     // of step N (0: none in this call). A lane whose last test does not fire never
     // escapes: it records 0 and takes the next column like one that escapes, or, with no
-    // column to take, has bit 4 of Fired set and the loop left after the iteration (its
+    // column to take, has FiredNoColumn set and the loop left after the iteration (its
     // steps then exceed N).
     std::uint32_t Iterations = 0;
     std::uint32_t LastLeft[2] = {0, 0};
@@ -90,19 +90,32 @@ static_assert(offsetof(TLaneColumns, ColumnX) == 16 && offsetof(TLaneColumns, Es
               offsetof(TLaneColumns, Iterations) == 56 && offsetof(TLaneColumns, LastLeft) == 60 &&
               sizeof(long double) == 16);
 
+// The bits of Fired, the same from both routines below.
+enum TFiredBit : unsigned {
+    FiredEscape0 = 0x1,   // lane 0's test fired (lane 1's: FiredEscape0 << 1)
+    FiredCycle0 = 0x4,    // lane 0's z met its kept one (lane 1's: FiredCycle0 << 1)
+    FiredNoColumn = 0x10, // a lane's last test did not fire and no column was left
+};
+constexpr unsigned FiredEscape(unsigned p) {
+    return FiredEscape0 << p;
+}
+constexpr unsigned FiredCycle(unsigned p) {
+    return FiredCycle0 << p;
+}
+
 // Runs at most Count (> 0) iterations of both lanes and returns how many ran. Stops
 // after the iteration in which a lane's test fired (but for a lane that takes its next
-// column, see TLaneColumns), with bit p of Fired set and D[p] holding that test's
+// column, see TLaneColumns), with FiredEscape(p) set and D[p] holding that test's
 // squared distance. A test fires where D rounded to a double is at least 16, so also
 // where D does not exceed 16 (the caller decides exactly). Also stops after the
 // iteration that gave lane p a z exactly equal to the one it kept at an earlier
-// iteration, with bit 2 + p set; the z of this iteration may then be kept already.
+// iteration, with FiredCycle(p) set; the z of this iteration may then be kept already.
 // Both lanes stay valid: a lane that fired has been stepped like the other one.
 using TPairStepsFunc = std::uint32_t (*)(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired);
 
 // Plain C++: the reference the x87 routine is tested against.
 std::uint32_t PairStepsPlain(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired);
 
-// x87 assembly that keeps both lanes on the register stack; PairStepsPlain where the
-// x87 unit is missing.
+// x87 assembly for x86-64 that keeps both lanes on the register stack; PairStepsPlain
+// on other targets.
 std::uint32_t PairStepsX87(TPairLanes& Lanes, std::uint32_t Count, unsigned& Fired);

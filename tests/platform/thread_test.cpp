@@ -366,7 +366,21 @@ TEST_F(ThreadTest, AThreadThatCannotStartLeavesTheObjectUnstarted) {
     TTestThread* Thread = StartSelfFreeing([](TTestThread&) {}, End);
     EXPECT_THROW(Thread->Resume(), std::system_error);
     ThreadStartSeam = nullptr;
-    EXPECT_FALSE(Thread->Started());
-    delete Thread; // nothing to wait for
+    delete Thread; // nothing to wait for: a worker taken as started would hang here
     EXPECT_EQ(End.Calls, 0);
+    EXPECT_EQ(LiveThreadCount(), 0);
+}
+
+// Unstarted, the object starts on the next Resume once threads can be had again.
+TEST_F(ThreadTest, AThreadThatCannotStartStartsOnALaterResume) {
+    ThreadStartSeam = [] {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    TEnd End;
+    TTestThread* Thread = StartSelfFreeing([](TTestThread&) {}, End);
+    EXPECT_THROW(Thread->Resume(), std::system_error);
+    ThreadStartSeam = nullptr;
+    Thread->Resume();
+    ServeUntil([&] { return End.Calls > 0; });
+    EXPECT_EQ(End.Calls, 1);
 }

@@ -93,7 +93,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FRender(this, Builder) {
     SetupNavigation();
     SetupWheel();
     SetupKeys();
-    SetupHints();
+    SetupTooltips();
     SetupGradientPicker();
     SetupAccessibility();
 }

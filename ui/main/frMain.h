@@ -154,11 +154,11 @@ class TForm1 : public QWidget {
     // controls the mouse works. The last step of construction.
     void SetupAccessibility();
     // Each set up by the file of its name: frMainNavigation.cpp, frMainWheel.cpp,
-    // frMainKeys.cpp, frMainHints.cpp and frMainPicker.cpp.
+    // frMainKeys.cpp, frMainTooltips.cpp and frMainPicker.cpp.
     void SetupNavigation();
     void SetupWheel();
     void SetupKeys();
-    void SetupHints();
+    void SetupTooltips();
     void SetupGradientPicker();
     void PanButton(TViewAxes Axis, bool TowardMax, bool Render);
     void ZoomButton(bool ZoomIn, bool Render);

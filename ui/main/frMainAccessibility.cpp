@@ -60,53 +60,49 @@ class TRenderFocus : public QObject {
 } // namespace
 
 void TForm1::SetupAccessibility() {
-    TForm1* Form = this;
     NameControls({
-        {Form->PaintBox1, QStringLiteral("Fractal picture")},
-        {Form->SpeedButton1, QStringLiteral("Start")},
-        {Form->SpeedButton2, QStringLiteral("Stop")},
-        {Form->ProgressBar1, QStringLiteral("Render progress")},
-        {Form->Edit1, QStringLiteral("X minimum (left edge)")},
-        {Form->Edit2, QStringLiteral("X maximum (right edge)")},
-        {Form->Edit3, QStringLiteral("Y minimum (top edge)")},
-        {Form->Edit4, QStringLiteral("Y maximum (bottom edge)")},
-        {Form->Edit9, QStringLiteral("Iteration limit")},
-        {Form->SpeedButton3, QStringLiteral("Pan left")},
-        {Form->SpeedButton4, QStringLiteral("Pan right")},
-        {Form->SpeedButton5, QStringLiteral("Pan up")},
-        {Form->SpeedButton6, QStringLiteral("Pan down")},
-        {Form->SpeedButton7, QStringLiteral("Zoom in")},
-        {Form->SpeedButton8, QStringLiteral("Zoom out")},
-        {Form->ComboBox1, QStringLiteral("Gradient")},
-        {Form->SpeedButton9, QStringLiteral("Edit gradients")},
-        {Form->SpeedButton10, QStringLiteral("New gradient")},
-        {Form->ComboBox2, QStringLiteral("Formula")},
-        {Form->Edit7, QStringLiteral("Constant x0")},
-        {Form->Edit8, QStringLiteral("Constant y0")},
-        {Form->Button2, QStringLiteral("Help")},
-        {Form->Button1, QStringLiteral("About")},
+        {PaintBox1, QStringLiteral("Fractal picture")},
+        {SpeedButton1, QStringLiteral("Start")},
+        {SpeedButton2, QStringLiteral("Stop")},
+        {ProgressBar1, QStringLiteral("Render progress")},
+        {Edit1, QStringLiteral("X minimum (left edge)")},
+        {Edit2, QStringLiteral("X maximum (right edge)")},
+        {Edit3, QStringLiteral("Y minimum (top edge)")},
+        {Edit4, QStringLiteral("Y maximum (bottom edge)")},
+        {Edit9, QStringLiteral("Iteration limit")},
+        {SpeedButton3, QStringLiteral("Pan left")},
+        {SpeedButton4, QStringLiteral("Pan right")},
+        {SpeedButton5, QStringLiteral("Pan up")},
+        {SpeedButton6, QStringLiteral("Pan down")},
+        {SpeedButton7, QStringLiteral("Zoom in")},
+        {SpeedButton8, QStringLiteral("Zoom out")},
+        {ComboBox1, QStringLiteral("Gradient")},
+        {SpeedButton9, QStringLiteral("Edit gradients")},
+        {SpeedButton10, QStringLiteral("New gradient")},
+        {ComboBox2, QStringLiteral("Formula")},
+        {Edit7, QStringLiteral("Constant x0")},
+        {Edit8, QStringLiteral("Constant y0")},
+        {Button2, QStringLiteral("Help")},
+        {Button1, QStringLiteral("About")},
     });
-    NameItemsByNumber(Form->ComboBox1->model(), QStringLiteral("Gradient %1"));
+    NameItemsByNumber(ComboBox1->model(), QStringLiteral("Gradient %1"));
     // Reading order: the picture on the left, then the side column group by group, left
     // to right within a row.
-    SetTabChain(Form,
-                {Form->PaintBox1,     Form->SpeedButton1, Form->SpeedButton2, Form->Edit1,
-                 Form->Edit2,         Form->Edit3,        Form->Edit4,        Form->Edit9,
-                 Form->SpeedButton3,  Form->SpeedButton4, Form->SpeedButton5, Form->SpeedButton6,
-                 Form->SpeedButton7,  Form->SpeedButton8, Form->ComboBox1,    Form->SpeedButton9,
-                 Form->SpeedButton10, Form->ComboBox2,    Form->Edit7,        Form->Edit8,
-                 Form->Button2,       Form->Button1});
-    OutlineFocus(Form->PaintBox1);
+    SetTabChain(this, {PaintBox1,    SpeedButton1,  SpeedButton2, Edit1,        Edit2,
+                       Edit3,        Edit4,         Edit9,        SpeedButton3, SpeedButton4,
+                       SpeedButton5, SpeedButton6,  SpeedButton7, SpeedButton8, ComboBox1,
+                       SpeedButton9, SpeedButton10, ComboBox2,    Edit7,        Edit8,
+                       Button2,      Button1});
+    OutlineFocus(PaintBox1);
     // The window opens with the keyboard on Start.
-    Form->SpeedButton1->setFocus(Qt::OtherFocusReason);
-    new TRenderFocus(Form->SpeedButton1, Form->SpeedButton2);
-    for (QLineEdit* Box :
-         {Form->Edit1, Form->Edit2, Form->Edit3, Form->Edit4, Form->Edit7, Form->Edit8})
+    SpeedButton1->setFocus(Qt::OtherFocusReason);
+    new TRenderFocus(SpeedButton1, SpeedButton2);
+    for (QLineEdit* Box : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8})
         ShowStartOnLeave(Box);
     // Ctrl+Q closes the window as its close button does, which ends the program. The
     // shortcut belongs to this window alone: in the modal windows it does nothing.
-    auto* Quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), Form);
-    QObject::connect(Quit, &QShortcut::activated, Form, &QWidget::close);
-    NameArrowButtons(Form);
-    MirrorToolTips(Form);
+    auto* Quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    QObject::connect(Quit, &QShortcut::activated, this, &QWidget::close);
+    NameArrowButtons(this);
+    MirrorToolTips(this);
 }

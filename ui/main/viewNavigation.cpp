@@ -84,22 +84,12 @@ TAxis PanAxis(TAxis Axis, bool TowardMax) {
     return {Min, Sub(Axis.Max, Step)};
 }
 
-TAxis ZoomAxis(TAxis Axis, bool ZoomIn) {
-    ClearFaults();
-    return ScaleAbout(Axis, Centre(Axis), ZoomIn);
-}
-
 TView ZoomView(TView View, bool ZoomIn) {
     ClearFaults();
     const long double Cx = Centre(View.X);
     const long double Cy = Centre(View.Y);
     const TAxis X = ScaleAbout(View.X, Cx, ZoomIn);
     return {X, ScaleAbout(View.Y, Cy, ZoomIn)};
-}
-
-TAxis DragAxis(TAxis Axis, std::int32_t Size, std::int32_t Delta) {
-    ClearFaults();
-    return DragBounds(Axis, PixelSize(Axis, Size), Delta);
 }
 
 TView DragView(TView View, std::int32_t Width, std::int32_t Height, std::int32_t Dx,
@@ -111,11 +101,6 @@ TView DragView(TView View, std::int32_t Width, std::int32_t Height, std::int32_t
     return {X, DragBounds(View.Y, Sy, Dy)};
 }
 
-TAxis ZoomInAxis(TAxis Axis, std::int32_t Size, std::int32_t Lo, std::int32_t Hi) {
-    ClearFaults();
-    return ZoomInBounds(Axis, PixelSize(Axis, Size), Lo, Hi);
-}
-
 TView ZoomInView(TView View, std::int32_t Width, std::int32_t Height, std::int32_t L,
                  std::int32_t T, std::int32_t R, std::int32_t B) {
     ClearFaults();
@@ -125,16 +110,10 @@ TView ZoomInView(TView View, std::int32_t Width, std::int32_t Height, std::int32
     return {X, ZoomInBounds(View.Y, Sy, T, B)};
 }
 
-TAxis ZoomOutAxis(TAxis Axis, std::int32_t Size, std::int32_t Lo, std::int32_t Hi) {
-    ClearFaults();
-    // Unused but computed: its division is the first fault a picture without size raises.
-    PixelSize(Axis, Size);
-    return ZoomOutBounds(Axis, ZoomOutScale(Axis, Lo, Hi), Size, Lo, Hi);
-}
-
 TView ZoomOutView(TView View, std::int32_t Width, std::int32_t Height, std::int32_t L,
                   std::int32_t T, std::int32_t R, std::int32_t B) {
     ClearFaults();
+    // Unused but computed: their divisions are the first fault a picture without size raises.
     PixelSize(View.X, Width);
     PixelSize(View.Y, Height);
     const long double Kx = ZoomOutScale(View.X, L, R);

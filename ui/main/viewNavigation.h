@@ -27,27 +27,22 @@ struct TView {
 // Both bounds moved by a fifth of the axis' length, toward Max or away from it.
 TAxis PanAxis(TAxis Axis, bool TowardMax);
 
-// Each bound's distance from the centre divided (zoom in) or multiplied (zoom out) by
-// ZoomFactor, so that one step each way restores the bounds.
-TAxis ZoomAxis(TAxis Axis, bool ZoomIn);
-// Both centres first, then the bounds.
+// Each bound's distance from its axis' centre divided (zoom in) or multiplied (zoom out)
+// by ZoomFactor, so that one step each way restores the bounds. Both centres first, then
+// the bounds.
 TView ZoomView(TView View, bool ZoomIn);
 
-// Both bounds moved back by Delta pixels of a picture Size pixels long on this axis, so
-// that the content follows the pointer.
-TAxis DragAxis(TAxis Axis, std::int32_t Size, std::int32_t Delta);
+// The bounds moved back by Dx columns and Dy rows of a Width x Height picture, so that
+// the content follows the pointer.
 TView DragView(TView View, std::int32_t Width, std::int32_t Height, std::int32_t Dx,
                std::int32_t Dy);
 
-// The pixels Lo..Hi of a picture Size pixels long become the whole axis.
-TAxis ZoomInAxis(TAxis Axis, std::int32_t Size, std::int32_t Lo, std::int32_t Hi);
 // The columns L..R and rows T..B of a Width x Height picture become the view.
 TView ZoomInView(TView View, std::int32_t Width, std::int32_t Height, std::int32_t L,
                  std::int32_t T, std::int32_t R, std::int32_t B);
 
-// The whole axis shrinks into the pixels Lo..Hi of a picture Size pixels long: the new
-// axis is the one in which the old one covers exactly Lo..Hi.
-TAxis ZoomOutAxis(TAxis Axis, std::int32_t Size, std::int32_t Lo, std::int32_t Hi);
+// The whole view shrinks into the columns L..R and rows T..B of a Width x Height
+// picture: the new view is the one in which the old one covers exactly that rectangle.
 // The pixel sizes, then the scales of both axes, then the bounds.
 TView ZoomOutView(TView View, std::int32_t Width, std::int32_t Height, std::int32_t L,
                   std::int32_t T, std::int32_t R, std::int32_t B);

@@ -21,7 +21,6 @@ class TPageScroller : public QWidget {
     // Takes Control as the scrolled child; it keeps its height and gets the scroller's
     // width.
     void SetControl(QWidget* Control);
-    QWidget* Control() const { return FControl; }
 
     // How far the control is scrolled up, 0 .. MaxPosition().
     int Position() const { return FPosition; }

@@ -46,27 +46,21 @@ TEST(ViewNavigation, FaultsBecomeTheArithmeticErrors) {
     const std::string ByZero = "Floating point division by zero";
     const std::string Invalid = "Invalid floating point operation";
     const std::string Overflow = "Floating point overflow";
+    // Each case faults (or not) on its x axis; its y axis is a sound one.
+    const TView Ok = {{-2, 2}, {-2, 2}};
+    const TView Collapsed = {{1, 1}, {-2, 2}};
     const std::vector<FaultCase> Cases = {
         {"zoom out to no width",
-         [] { FpuChecked([] {
-                  return ZoomOutAxis({-2, 2}, 486, 100, 100);
-              }); }, ByZero},
+         [=] { FpuChecked([=] { return ZoomOutView(Ok, 486, 435, 100, 10, 100, 20); }); }, ByZero},
         {"zoom out of no view",
-         [] { FpuChecked([] {
-                  return ZoomOutAxis({1, 1}, 486, 100, 100);
-              }); }, Invalid},
-        {"zoom out of an empty picture",
-         [] { FpuChecked([] {
-                  return ZoomOutAxis({-2, 2}, 0, 10, 20);
-              }); }, ByZero},
-        {"zoom in on an empty picture",
-         [] { FpuChecked([] {
-                  return ZoomInAxis({-2, 2}, 0, 10, 20);
-              }); }, ByZero},
-        {"drag on an empty picture", [] { FpuChecked([] {
-                                              return DragAxis({1, 1}, 0, 5);
-                                          }); },
+         [=] { FpuChecked([=] { return ZoomOutView(Collapsed, 486, 435, 100, 10, 100, 20); }); },
          Invalid},
+        {"zoom out of an empty picture",
+         [=] { FpuChecked([=] { return ZoomOutView(Ok, 0, 435, 10, 10, 20, 20); }); }, ByZero},
+        {"zoom in on an empty picture",
+         [=] { FpuChecked([=] { return ZoomInView(Ok, 0, 435, 10, 10, 20, 20); }); }, ByZero},
+        {"drag on an empty picture",
+         [=] { FpuChecked([=] { return DragView(Collapsed, 0, 435, 5, 0); }); }, Invalid},
         {"band on an empty picture",
          [] { FpuChecked([] { return ProportionalExtent(0, 435, 5); }); }, ByZero},
         {"pan past the range", [=] { FpuChecked([=] {
@@ -75,16 +69,15 @@ TEST(ViewNavigation, FaultsBecomeTheArithmeticErrors) {
          Overflow},
         {"zoom out past the range",
          [=] { FpuChecked([=] {
-                   return ZoomAxis({-Huge, Huge}, false);
+                   return ZoomView({{-Huge, Huge}, {-2, 2}}, false);
                }); }, Overflow},
         {"zoom in to no width",
-         [] { FpuChecked([] {
-                  return ZoomInAxis({-2, 2}, 486, 100, 100);
-              }); }, "no fault"},
-        {"drag of a collapsed view", [] { FpuChecked([] {
-                                              return DragAxis({1, 1}, 486, 5);
-                                          }); },
+         [=] { FpuChecked([=] { return ZoomInView(Ok, 486, 435, 100, 10, 100, 20); }); },
          "no fault"},
+        {"drag of a collapsed view",
+         [] { FpuChecked([] {
+                  return DragView({{1, 1}, {1, 1}}, 486, 435, 5, 5);
+              }); }, "no fault"},
     };
     for (const FaultCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);

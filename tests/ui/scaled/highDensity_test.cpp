@@ -85,8 +85,8 @@ TEST_F(HighDensityTest, PointerPositionsBecomeDevicePixelsWithHalvesToEven) {
     EXPECT_EQ(Band.pixel(150, 51), Before.pixel(150, 51));
     SendMouse(Form1->PaintBox1, QEvent::MouseButtonRelease, {100.25, 75.25}, Qt::NoButton);
 
-    const TAxis X = ZoomInAxis({-2, 2}, W, 100, 200);
-    const TAxis Y = ZoomInAxis({-2, 2}, H, 50, 150);
+    const TView Zoomed = ZoomInView({{-2, 2}, {-2, 2}}, W, H, 100, 50, 200, 150);
+    const TAxis X = Zoomed.X, Y = Zoomed.Y;
     EXPECT_EQ(Form1->Edit1->text(), Coordinate(X.Min));
     EXPECT_EQ(Form1->Edit2->text(), Coordinate(X.Max));
     EXPECT_EQ(Form1->Edit3->text(), Coordinate(Y.Min));
