@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "engine/parallel/rowPool.h"
-#include "engine/render/pixelbuffer.h"
+#include "engine/rows/pixelbuffer.h"
 #include "platform/spinWait.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/parallel/helperCount.h"
+#include "engine/parallel/threadCounts.h"
 #include "platform/affinity.h"
 #include "platform/fpu.h"
 #include "platform/spinWait.h"
@@ -138,7 +138,7 @@ void TRowPool::NoteFault(TRowSource& Rows, std::int64_t Row) {
 
 void TRowPool::StartHelpers() {
     FStarted = true;
-    static const bool EndsAtExit = std::atexit(EndRowPool) == 0;
+    static const bool EndsAtExit = std::atexit(EndRendering) == 0;
     (void)EndsAtExit;
     const int Count = PoolHelperCount();
     FHelpers.reserve(static_cast<std::size_t>(Count));
@@ -215,6 +215,6 @@ int TRowPool::HelperCount() {
     return static_cast<int>(FHelpers.size());
 }
 
-void EndRowPool() {
+void EndRendering() {
     TRowPool::Instance().End();
 }

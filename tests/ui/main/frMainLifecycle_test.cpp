@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "engine/parallel/rowPool.h"
-#include "engine/parallel/threadCount.h"
+#include "engine/parallel/threadCounts.h"
 #include "platform/thread.h"
 #include "tests/support/fixture.h"
 #include "ui/about/frAbout.h"
@@ -26,7 +26,7 @@ namespace {
 class NoThreads {
   public:
     NoThreads() {
-        EndRowPool();
+        EndRendering();
         ThreadStartSeam = [] {
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));
