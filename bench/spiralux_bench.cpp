@@ -22,13 +22,13 @@
 #include "bench/tsc.h"
 #include "engine/formulas/formulaCatalogue.h"
 #include "engine/formulas/formulas.h"
-#include "engine/parallel/threadCounts.h"
 #include "engine/rows/gradient.h"
 #include "engine/rows/pixelbuffer.h"
 #include "engine/worker/frBuilder.h"
 #include "engine/worker/progress.h"
 #include "platform/affinity.h"
 #include "platform/thread.h"
+#include "platform/threadCounts.h"
 #include "probes/processThreads.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/parallel/threadCounts.h"
 #include "platform/affinity.h"
 #include "platform/fpu.h"
 #include "platform/spinWait.h"
 #include "platform/thread.h"
+#include "platform/threadCounts.h"
 #include "platform/threadTunables.h"
 
 TRowPool& TRowPool::Instance() {

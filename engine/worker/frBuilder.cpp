@@ -8,10 +8,10 @@
 
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/rowPool.h"
-#include "engine/parallel/threadCounts.h"
 #include "engine/rows/renderTables.h"
 #include "engine/rows/rowJob.h"
 #include "platform/fpu.h"
+#include "platform/threadCounts.h"
 
 TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo Info, TGrad Grad,
                        TFormulaFunc Formula, TProgressBar* ProgressBar, std::int32_t Iterations,

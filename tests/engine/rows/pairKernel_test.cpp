@@ -13,13 +13,13 @@
 #include "bench/literalFormulas.h"
 #include "engine/formulas/abandon.h"
 #include "engine/formulas/formulas.h"
-#include "engine/parallel/threadCounts.h"
 #include "engine/rows/gradient.h"
 #include "engine/rows/renderTables.h"
 #include "engine/worker/frBuilder.h"
 #include "engine/worker/progress.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
+#include "platform/threadCounts.h"
 #include "tests/support/literalRow.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/literalFormulas.h"
-#include "engine/parallel/threadCounts.h"
+#include "platform/threadCounts.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "bench/literalFormulas.h"
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/rowPool.h"
-#include "engine/parallel/threadCounts.h"
 #include "engine/worker/frBuilder.h"
+#include "platform/threadCounts.h"
 #include "probes/processThreads.h"
 #include "tests/support/serveUntil.h"
 

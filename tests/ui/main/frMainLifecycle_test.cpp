@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "engine/parallel/rowPool.h"
-#include "engine/parallel/threadCounts.h"
 #include "platform/thread.h"
+#include "platform/threadCounts.h"
 #include "tests/support/fixture.h"
 #include "ui/about/frAbout.h"
 #include "ui/app/application.h"
