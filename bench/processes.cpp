@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/processThreads.h"
+#include "probes/processThreads.h"
 
 namespace {
 

@@ -22,14 +22,14 @@
 #include "bench/tsc.h"
 #include "engine/formulas/formulaCatalogue.h"
 #include "engine/formulas/formulas.h"
-#include "engine/parallel/threadCount.h"
-#include "engine/render/frBuilder.h"
-#include "engine/render/gradient.h"
-#include "engine/render/pixelbuffer.h"
-#include "engine/render/progress.h"
+#include "engine/rows/gradient.h"
+#include "engine/rows/pixelbuffer.h"
+#include "engine/worker/frBuilder.h"
+#include "engine/worker/progress.h"
 #include "platform/affinity.h"
-#include "platform/processThreads.h"
 #include "platform/thread.h"
+#include "platform/threadCounts.h"
+#include "probes/processThreads.h"
 
 namespace {
 

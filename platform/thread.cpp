@@ -10,6 +10,7 @@
 
 #include "platform/fpu.h"
 #include "platform/spinWait.h"
+#include "platform/threadTunables.h"
 
 std::function<void()> WakeMainThread;
 std::function<void()> ThreadStartSeam;
@@ -182,10 +183,7 @@ void TThread::Synchronize(const std::function<void()>& Method) {
     Call.Method = Method;
     Call.Owner = this;
     Enqueue(&Call);
-    // A busy user-interface thread answers within microseconds; polling briefly spares
-    // the worker a sleep and a wake-up for each of its per-row calls.
-    (void)SpinUntil([&] { return Call.Done.load(std::memory_order_acquire); },
-                    std::chrono::microseconds(100));
+    (void)SpinUntil([&] { return Call.Done.load(std::memory_order_acquire); }, SynchronizeSpin);
     TSyncQueue& Q = TheQueue();
     std::unique_lock Lock(Q.Mutex);
     Q.Finished.wait(Lock, [&] { return Call.Done.load(std::memory_order_relaxed); });

@@ -2,6 +2,7 @@
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev
                 fonts-liberation2 xdg-utils libx11-dev libxcb1-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev locales)
+BUILD_PACKAGES+=(python3) # the layering check, a test the build configures
 TEST_PACKAGES+=(sudo) # a test run by a normal user makes its throw-away user through it
 BUILD_PACKAGES+=(librsvg2-bin) # rsvg-convert renders the icon sizes from its drawing
 # Making the Debian packages (scripts/build-deb.sh, with the tests run during the build),

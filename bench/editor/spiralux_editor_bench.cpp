@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 #include "ui/app/application.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"

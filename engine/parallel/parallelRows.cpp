@@ -1,28 +1,17 @@
 #include "engine/parallel/parallelRows.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/parallel/rowPool.h"
-#include "engine/render/pixelbuffer.h"
+#include "engine/rows/pixelbuffer.h"
 #include "platform/spinWait.h"
-
-namespace {
-// Scratch rows per helper, and at least as many in all: enough to keep the helpers busy
-// while the user-interface thread catches up with the progress (a millisecond or two,
-// in which helpers on many processors may finish hundreds of rows), and to ride out slow
-// rows.
-constexpr int SlotsPerHelper = 32;
-constexpr int MinSlots = 64;
-// Polling before the worker sleeps on a row that a helper computes.
-constexpr std::chrono::microseconds SpinBeforeSleep{60};
-} // namespace
+#include "platform/threadTunables.h"
 
 TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helpers,
                              const std::atomic<bool>& Stop, std::uint32_t* Bits)
     : FJob(Job), FStop(Stop), FHeight(std::max(Height, 0)),
       FSlotCount(static_cast<std::int32_t>(std::clamp<std::int64_t>(
-          std::max<std::int64_t>(static_cast<std::int64_t>(Helpers) * SlotsPerHelper, MinSlots), 1,
+          std::max<std::int64_t>(static_cast<std::int64_t>(Helpers) * RowSlotsPerHelper, MinRowSlots), 1,
           std::max(Height, 1)))),
       FMaxHelpers(std::max(Helpers, 0)), FBits(Bits),
       FSaved(new std::uint32_t[static_cast<std::size_t>(FSlotCount) *
@@ -63,7 +52,7 @@ std::int32_t TParallelRows::WaitRow(std::int32_t I) {
     }
     // A helper computes it; cheap rows follow each other within microseconds, so a
     // short spin saves the worker a sleep and a wake-up per row.
-    if (SpinUntil([&] { return RowReady(I, Stored); }, SpinBeforeSleep)) return Stored;
+    if (SpinUntil([&] { return RowReady(I, Stored); }, RowWaitSpin)) return Stored;
     TSlot& Slot = SlotOf(I);
     for (;;) {
         const std::int32_t Held = Slot.Row.load(std::memory_order_acquire);

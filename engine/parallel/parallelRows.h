@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/parallel/rowSource.h"
-#include "engine/render/renderRow.h"
+#include "engine/rows/renderRow.h"
 
 // The rows of one render, computed by the program's helper pool straight into the
 // picture and handed to the worker strictly in order. Rows are handed out one at a

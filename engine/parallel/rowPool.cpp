@@ -4,23 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/parallel/helperCount.h"
 #include "platform/affinity.h"
 #include "platform/fpu.h"
 #include "platform/spinWait.h"
 #include "platform/thread.h"
-
-namespace {
-// Polling for the lock before sleeping on it.
-constexpr std::chrono::microseconds SpinBeforeSleep{30};
-// Polling for work before an idle helper sleeps: the worker hands rows back in bursts,
-// and waking a sleeping thread costs far more than the wait itself (most of a
-// millisecond for a handful of helpers on a virtual machine).
-constexpr std::chrono::microseconds IdleSpin{100};
-// Polling for work once a render is announced: longer than it takes to start the
-// render's worker and have it register.
-constexpr std::chrono::microseconds RousedSpin{500};
-} // namespace
+#include "platform/threadCounts.h"
+#include "platform/threadTunables.h"
 
 TRowPool& TRowPool::Instance() {
     // Never destroyed: a render may still be registered when the process leaves main()
@@ -30,7 +19,7 @@ TRowPool& TRowPool::Instance() {
 }
 
 void TRowPool::Lock(std::unique_lock<std::mutex>& Held) {
-    if (!SpinUntil([&] { return Held.try_lock(); }, SpinBeforeSleep)) Held.lock();
+    if (!SpinUntil([&] { return Held.try_lock(); }, PoolLockSpin)) Held.lock();
 }
 
 bool TRowPool::RowsAvailable() {
@@ -55,7 +44,7 @@ void TRowPool::WaitForWork(std::unique_lock<std::mutex>& Held) {
     Held.unlock();
     const bool Changed =
         SpinUntil([&] { return FWorkCount.load(std::memory_order_relaxed) != Seen; },
-                  std::max(IdleSpin, Roused));
+                  std::max(PoolIdleSpin, Roused));
     Lock(Held);
     if (Changed || FWorkCount.load(std::memory_order_relaxed) != Seen) return;
     ++FSleeping;
@@ -80,7 +69,7 @@ void TRowPool::Rouse() {
         // Before the first render the helpers are left to start after its worker: where
         // threads are scarce, the worker is the one that must not go without.
         if (!FStarted) return;
-        FRousedUntil = std::chrono::steady_clock::now() + RousedSpin;
+        FRousedUntil = std::chrono::steady_clock::now() + PoolRousedSpin;
         Wake = RowsAvailable();
         FWakeAll = Wake;
     }
@@ -138,7 +127,7 @@ void TRowPool::NoteFault(TRowSource& Rows, std::int64_t Row) {
 
 void TRowPool::StartHelpers() {
     FStarted = true;
-    static const bool EndsAtExit = std::atexit(EndRowPool) == 0;
+    static const bool EndsAtExit = std::atexit(EndRendering) == 0;
     (void)EndsAtExit;
     const int Count = PoolHelperCount();
     FHelpers.reserve(static_cast<std::size_t>(Count));
@@ -215,6 +204,6 @@ int TRowPool::HelperCount() {
     return static_cast<int>(FHelpers.size());
 }
 
-void EndRowPool() {
+void EndRendering() {
     TRowPool::Instance().End();
 }

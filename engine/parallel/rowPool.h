@@ -16,7 +16,7 @@
 // PoolHelperCount; fewer if the system refuses threads), it takes rows from the
 // registered renders in turn, one row at a time, so that two renders running together
 // share the helpers fairly. It ends at program exit, before static destruction, or
-// earlier through EndRowPool.
+// earlier through EndRendering.
 //
 // Each helper keeps to a processor of its own. Left to the scheduler, helpers woken
 // together were often queued behind one another on one processor for a whole time slice
@@ -82,5 +82,7 @@ class TRowPool {
     std::chrono::steady_clock::time_point FRousedUntil; // idle helpers poll until then
 };
 
-// Ends the pool's helpers, as TRowPool::End (it also runs at exit).
-void EndRowPool();
+// Ends rendering at program exit: every render still in progress is told to stop, its
+// rows in progress are given up, and then the helpers end (TRowPool::End). It also runs
+// on its own when the process exits, however it exits.
+void EndRendering();

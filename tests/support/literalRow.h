@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/formulas/formulas.h"
-#include "engine/render/gradient.h"
-#include "engine/render/rowJob.h"
+#include "engine/rows/gradient.h"
+#include "engine/rows/rowJob.h"
 #include "platform/fpu.h"
 
 // A row as the tests expect it: the pixels stored, Stored (the width, or the column of

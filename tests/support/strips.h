@@ -5,7 +5,7 @@
 #include <QAbstractItemView>
 #include <QImage>
 
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 #include "ui/grad/frGrad.h"
 
 // Checks that item Index of View shows Grad as a colour strip across the whole visible

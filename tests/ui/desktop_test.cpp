@@ -14,7 +14,7 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 #include "tests/support/fixture.h"
 #include "tests/support/strips.h"
 #include "ui/about/frAbout.h"

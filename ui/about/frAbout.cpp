@@ -12,7 +12,7 @@
 #include <chrono>
 #include <random>
 
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
 #include "ui/common/controlFactory.h"

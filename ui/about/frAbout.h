@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "engine/formulas/formulas.h"
-#include "engine/render/gradient.h"
-#include "engine/render/pixelbuffer.h"
+#include "engine/rows/gradient.h"
+#include "engine/rows/pixelbuffer.h"
 #include "ui/common/renderSession.h"
 
 class QHideEvent;

@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "engine/parallel/endRendering.h"
+#include "engine/parallel/rowPool.h"
 #include "platform/thread.h"
 #include "ui/about/frAbout.h"
 #include "ui/common/guarded.h"

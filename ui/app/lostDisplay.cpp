@@ -9,7 +9,7 @@
 
 #include <xcb/xcb.h>
 
-#include "engine/parallel/endRendering.h"
+#include "engine/parallel/rowPool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/threadBudget.h"
+#include "platform/threadCounts.h"
 #include "ui/app/application.h"
 #include "ui/app/displayCheck.h"
 #include "ui/app/lostDisplay.h"

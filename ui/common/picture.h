@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/render/pixelbuffer.h"
+#include "engine/rows/pixelbuffer.h"
 
 // A new RGB32 picture of W x H pixels, uninitialised; throws std::bad_alloc when it
 // cannot be allocated, so that callers change nothing else.

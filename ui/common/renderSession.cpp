@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 #include "platform/thread.h"
 #include "ui/common/guarded.h"
 

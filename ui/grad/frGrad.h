@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 
 class QLabel;
 class QLineEdit;

@@ -15,7 +15,7 @@
 
 #include "engine/formulas/formulaCatalogue.h"
 #include "engine/formulas/formulas.h"
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 #include "platform/numbers.h"
 #include "platform/thread.h"
 #include "ui/about/frAbout.h"

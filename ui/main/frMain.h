@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/gradient.h"
-#include "engine/render/pixelbuffer.h"
+#include "engine/rows/gradient.h"
+#include "engine/rows/pixelbuffer.h"
 #include "ui/common/renderSession.h"
 #include "ui/common/wheelNotches.h"
 #include "ui/main/viewBoxes.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 #include "platform/numbers.h"
 #include "ui/common/guarded.h"
 #include "ui/common/picture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/parallel/rowPool.h"
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "engine/formulas/formulas.h"
 #include "engine/parallel/parallelRows.h"
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 #include "platform/affinity.h"
-#include "platform/processThreads.h"
+#include "probes/processThreads.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ class ProcessorSet {
             ++Taken;
         }
         sched_setaffinity(getpid(), sizeof Some, &Some);
-        EndRowPool();
+        EndRendering();
     }
     ~ProcessorSet() {
-        EndRowPool();
+        EndRendering();
         sched_setaffinity(getpid(), sizeof FWhole, &FWhole);
     }
     const std::set<std::string>& Cpus() const { return FCpus; }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/formulas/formulas.h"
-#include "engine/render/frBuilder.h"
-#include "engine/render/gradient.h"
-#include "engine/render/pixelbuffer.h"
+#include "engine/rows/gradient.h"
+#include "engine/rows/pixelbuffer.h"
+#include "engine/worker/frBuilder.h"
 #include "platform/thread.h"
 #include "tests/support/fixture.h"
 

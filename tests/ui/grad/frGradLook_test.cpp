@@ -12,7 +12,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 #include "tests/support/fixture.h"
 #include "tests/support/strips.h"
 #include "ui/common/textContrast.h"

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "engine/parallel/rowPool.h"
-#include "engine/parallel/threadCount.h"
 #include "platform/thread.h"
+#include "platform/threadCounts.h"
 #include "tests/support/fixture.h"
 #include "ui/about/frAbout.h"
 #include "ui/app/application.h"
@@ -26,7 +26,7 @@ namespace {
 class NoThreads {
   public:
     NoThreads() {
-        EndRowPool();
+        EndRendering();
         ThreadStartSeam = [] {
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "engine/formulas/formulas.h"
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 #include "platform/thread.h"
 #include "tests/support/engineRender.h"
 #include "tests/support/fixture.h"

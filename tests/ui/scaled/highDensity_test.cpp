@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "engine/formulas/formulas.h"
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 #include "platform/numbers.h"
 #include "platform/thread.h"
 #include "tests/support/engineRender.h"

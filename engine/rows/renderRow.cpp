@@ -1,10 +1,10 @@
-#include "engine/render/renderRow.h"
+#include "engine/rows/renderRow.h"
 
 #include <cfenv>
 
 #include "engine/formulas/abandon.h"
-#include "engine/formulas/pairKernel.h"
-#include "engine/render/plainColumns.h"
+#include "engine/rows/pairKernel.h"
+#include "engine/rows/plainColumns.h"
 #include "platform/fpu.h"
 
 std::int32_t RenderRow(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,

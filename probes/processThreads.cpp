@@ -1,4 +1,4 @@
-#include "platform/processThreads.h"
+#include "probes/processThreads.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
-#include "engine/render/plainColumns.h"
+#include "engine/rows/plainColumns.h"
 
 #include <algorithm>
 #include <cfenv>
 
 #include "engine/formulas/abandon.h"
-#include "engine/render/rowTables.h"
+#include "engine/rows/renderTables.h"
 #include "platform/fpu.h"
 
 namespace {

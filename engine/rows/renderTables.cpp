@@ -1,11 +1,11 @@
-#include "engine/render/rowTables.h"
+#include "engine/rows/renderTables.h"
 
 #include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cmath>
 
-#include "engine/render/rowJob.h"
+#include "engine/rows/rowJob.h"
 #include "platform/fpu.h"
 
 std::int32_t MapColumns(const TRowJob& Job, std::vector<long double>& X) {

@@ -1,4 +1,4 @@
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/literalFormulas.h"
-#include "engine/parallel/threadCount.h"
+#include "platform/threadCounts.h"
 
 namespace {
 

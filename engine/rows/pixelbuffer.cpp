@@ -1,4 +1,4 @@
-#include "engine/render/pixelbuffer.h"
+#include "engine/rows/pixelbuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

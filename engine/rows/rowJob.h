@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/formulas/formulas.h"
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 
 class TColourTable;
 

@@ -1,4 +1,4 @@
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 
 #include <algorithm>
 #include <cmath>

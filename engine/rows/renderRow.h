@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/render/rowJob.h"
+#include "engine/rows/rowJob.h"
 
 // Computes image row I (counted from the top) into Row[0 .. Width). Stops at the first
 // pixel that raises a floating-point fault, without storing it, and returns its column;

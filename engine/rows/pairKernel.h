@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/formulas/pairSteps.h"
-#include "engine/render/rowJob.h"
+#include "engine/rows/rowJob.h"
 
 // Whether the row can be computed two pixels at a time: Mandelbrot2 with the constant
 // 0, where the shared squares make the paired steps pay. Every other routine is

@@ -2,6 +2,27 @@
 
 #include <string>
 
+// Every thread count of the program is decided here: the threads one render uses, the
+// helpers of the pool that computes rows, and the threads the windowing toolkit's own
+// pool may keep, from the processors the process may run on and what the system's limits
+// still grant.
+
+// How many threads one render uses, the worker included: 0 (the default) means one per
+// processor the process may run on, 1 keeps the whole render on the worker. Read when a render
+// starts.
+void SetRenderThreadCount(int Count);
+int RenderThreadCount();
+
+// The thread count a render of Height rows, Width columns gets under the setting.
+int RenderThreadsFor(int Width, int Height);
+
+// The number of helpers the pool starts: one per processor the process may run on (so
+// that each keeps to a processor of its own), and none when it may run on one only: the
+// worker then computes every row itself.
+// Under a limit of threads per user or of address space, fewer: what the system still
+// grants once the program's and the toolkit's own threads are counted.
+int PoolHelperCount();
+
 // How many more threads the process can start under the system's limits: the threads
 // of its real user (RLIMIT_NPROC counts every thread of every process of that user) and
 // its address space (RLIMIT_AS, which each thread's stack takes a share of). Without

@@ -1,4 +1,4 @@
-#include "engine/formulas/pairKernel.h"
+#include "engine/rows/pairKernel.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -9,8 +9,8 @@
 #include "engine/formulas/certifiedTrap.h"
 #include "engine/formulas/formulas.h"
 #include "engine/formulas/powerSteps.h"
-#include "engine/render/plainColumns.h"
-#include "engine/render/rowTables.h"
+#include "engine/rows/plainColumns.h"
+#include "engine/rows/renderTables.h"
 #include "platform/fpu.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/threadBudget.h"
+#include "platform/threadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +162,33 @@ TEST_F(ThreadBudgetTest, HelpersLeaveRoomForTheToolkitsPool) {
                                  std::to_string(C.Left) + "\n";
         EXPECT_EXIT(ReportBudget(C.LimitTo, C.Left), testing::ExitedWithCode(0), Want);
     }
+}
+
+// The threads of one render under the setting: never more than its rows, never fewer
+// than one, and one for a picture with nothing to share.
+TEST(RenderThreadsTest, FollowTheSettingWithinTheRows) {
+    const int Processors = AllowedProcessorCount();
+    struct TCase {
+        int Setting, Width, Height, Want;
+    };
+    const TCase Cases[] = {
+        {0, 640, 480, std::min(Processors, 480)},
+        {0, 640, 2, std::min(Processors, 2)},
+        {1, 640, 480, 1},
+        {6, 640, 480, 6},
+        {6, 640, 4, 4},
+        {6, 640, 1, 1},
+        {6, 0, 480, 1},
+        {6, -3, 480, 1},
+        {6, 640, 0, 1},
+        {-2, 640, 480, std::min(Processors, 480)}, // below 0 is the default
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Setting << " for " << C.Width << "x" << C.Height);
+        SetRenderThreadCount(C.Setting);
+        EXPECT_EQ(RenderThreadsFor(C.Width, C.Height), C.Want);
+    }
+    SetRenderThreadCount(0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/threadBudget.h"
+#include "platform/threadCounts.h"
 
 #include <dirent.h>
 #include <malloc.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 
@@ -154,4 +155,32 @@ std::string StartProblem() {
         return "spiralux-tessen: too few threads left for this user to start (" +
                std::to_string(Users) + " more allowed)";
     return {};
+}
+
+namespace {
+std::atomic<int> ThreadCount{0};
+} // namespace
+
+void SetRenderThreadCount(int Count) {
+    ThreadCount.store(std::max(Count, 0));
+}
+
+int RenderThreadCount() {
+    return ThreadCount.load();
+}
+
+int RenderThreadsFor(int Width, int Height) {
+    // An empty row costs nothing and a single row cannot be shared.
+    if (Width <= 0 || Height < 2) return 1;
+    int Count = RenderThreadCount();
+    if (Count == 0) Count = AllowedProcessorCount();
+    return std::clamp(Count, 1, Height);
+}
+
+int PoolHelperCount() {
+    const int Processors = AllowedProcessorCount();
+    if (Processors <= 1) return 0;
+    // Under a limit of threads per user, leave room for the toolkit's own threads.
+    return static_cast<int>(std::min<unsigned>(static_cast<unsigned>(Processors),
+                                               HelperThreadBudget()));
 }

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/render/rowJob.h"
+#include "engine/rows/rowJob.h"
 
 // The plain pixel loop: columns [From, To) of image row I, one pixel at a time through
 // Job.Formula, into Row. Returns To when every one is stored, or the column of the first

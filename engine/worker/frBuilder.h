@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/formulas/formulas.h"
-#include "engine/render/gradient.h"
-#include "engine/render/pixelbuffer.h"
-#include "engine/render/progress.h"
+#include "engine/rows/gradient.h"
+#include "engine/rows/pixelbuffer.h"
+#include "engine/worker/progress.h"
 #include "platform/thread.h"
 
 // The render worker: renders one picture into the client's pixel buffer, row by row

@@ -1,5 +1,5 @@
-#include "engine/formulas/pairKernel.h"
-#include "engine/render/renderRow.h"
+#include "engine/rows/pairKernel.h"
+#include "engine/rows/renderRow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 #include "bench/literalFormulas.h"
 #include "engine/formulas/abandon.h"
 #include "engine/formulas/formulas.h"
-#include "engine/parallel/threadCount.h"
-#include "engine/render/frBuilder.h"
-#include "engine/render/gradient.h"
-#include "engine/render/progress.h"
-#include "engine/render/rowTables.h"
+#include "engine/rows/gradient.h"
+#include "engine/rows/renderTables.h"
+#include "engine/worker/frBuilder.h"
+#include "engine/worker/progress.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
+#include "platform/threadCounts.h"
 #include "tests/support/literalRow.h"
 
 namespace {

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "bench/literalFormulas.h"
-#include "engine/parallel/helperCount.h"
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/rowPool.h"
-#include "engine/parallel/threadCount.h"
-#include "engine/render/frBuilder.h"
-#include "platform/processThreads.h"
+#include "engine/worker/frBuilder.h"
+#include "platform/threadCounts.h"
+#include "probes/processThreads.h"
 #include "tests/support/serveUntil.h"
 
 namespace {
@@ -136,7 +135,7 @@ TEST(RenderLifecycle, AFaultEndsAParallelRenderAtOnce) {
 class ThreadLimit {
   public:
     explicit ThreadLimit(int Allowed) {
-        EndRowPool();
+        EndRendering();
         ThreadStartSeam = [this, Allowed] {
             if (FStarted++ >= Allowed)
                 throw std::system_error(
@@ -144,7 +143,7 @@ class ThreadLimit {
         };
     }
     ~ThreadLimit() {
-        EndRowPool();
+        EndRendering();
         ThreadStartSeam = nullptr;
     }
 
@@ -266,7 +265,7 @@ TEST(RenderLifecycle, TwoRendersShareThePoolsHelpersInTurn) {
 // thread but its worker, and the process never holds more than the user-interface
 // thread, the two workers and one helper per core.
 TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
-    EndRowPool();
+    EndRendering();
     std::atomic<int> Starts{0};
     ThreadStartSeam = [&] { ++Starts; };
     SetRenderThreadCount(0);

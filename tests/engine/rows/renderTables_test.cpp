@@ -1,4 +1,4 @@
-#include "engine/render/rowTables.h"
+#include "engine/rows/renderTables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "bench/literalFormulas.h"
 #include "engine/formulas/formulas.h"
-#include "engine/render/renderRow.h"
-#include "engine/render/rowJob.h"
+#include "engine/rows/renderRow.h"
+#include "engine/rows/rowJob.h"
 #include "platform/fpu.h"
 #include "tests/support/literalRow.h"
 #include "tests/support/sameBits.h"

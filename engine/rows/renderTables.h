@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/gradient.h"
+#include "engine/rows/gradient.h"
 
 struct TRowJob;
 

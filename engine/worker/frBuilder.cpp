@@ -1,4 +1,4 @@
-#include "engine/render/frBuilder.h"
+#include "engine/worker/frBuilder.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -8,10 +8,10 @@
 
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/rowPool.h"
-#include "engine/parallel/threadCount.h"
-#include "engine/render/rowJob.h"
-#include "engine/render/rowTables.h"
+#include "engine/rows/renderTables.h"
+#include "engine/rows/rowJob.h"
 #include "platform/fpu.h"
+#include "platform/threadCounts.h"
 
 TFrBuilder::TFrBuilder(bool CreateSuspended, std::uint32_t* Bits, TBitmapInfo Info, TGrad Grad,
                        TFormulaFunc Formula, TProgressBar* ProgressBar, std::int32_t Iterations,
