@@ -18,7 +18,7 @@
 #include "ui/common/picture.h"
 #include "ui/common/seams.h"
 #include "ui/main/viewBoxes.h"
-#include "ui/main/viewNavigation.h"
+#include "view/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/common/guarded.h"
 #include "ui/common/picture.h"
 #include "ui/main/viewBoxes.h"
-#include "ui/main/viewNavigation.h"
+#include "view/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
-#include "ui/main/viewNavigation.h"
+#include "view/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "tests/support/slowRender.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
-#include "ui/main/viewNavigation.h"
+#include "view/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {

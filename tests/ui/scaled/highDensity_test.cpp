@@ -25,7 +25,7 @@
 #include "ui/common/placement.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
-#include "ui/main/viewNavigation.h"
+#include "view/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {

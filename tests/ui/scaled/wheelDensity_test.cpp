@@ -7,7 +7,7 @@
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
 #include "ui/main/frMain.h"
-#include "ui/main/viewNavigation.h"
+#include "view/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {
