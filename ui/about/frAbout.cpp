@@ -51,7 +51,6 @@ const QString Homepage = QStringLiteral("https://example.org/spiralux/");
 // Where a picture waits, just above the panel's visible area, before it slides in.
 constexpr int SlideStartTop = -232;
 
-
 QFont SizedFont(const QFont& Base, int PixelSize, bool Italic = false) {
     QFont Font = Base;
     Font.setPixelSize(PixelSize);

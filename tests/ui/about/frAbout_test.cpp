@@ -18,9 +18,9 @@
 #include "ui/app/application.h"
 #include "ui/common/seams.h"
 #include "ui/main/frMain.h"
-#include "view/slideshow.h"
 #include "ui/widgets/paintBox.h"
 #include "ui/widgets/panel.h"
+#include "view/slideshow.h"
 
 namespace {
 
