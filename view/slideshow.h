@@ -6,7 +6,28 @@
 
 #include "view/view.h"
 
-// The slideshow's choice of where to zoom next, and the view it zooms to.
+// The slideshow's pace, its sequences, and its choice of where to zoom next.
+
+// A new picture is started SlideTickMs after the last one has slid in; it slides in by
+// SlideStepPixels every SlideStepMs once rendered.
+constexpr int SlideTickMs = 200;
+constexpr int SlideStepMs = 100;
+constexpr int SlideStepPixels = 40;
+
+// A sequence starts at SequenceStartView with SequenceIterations and zooms into it
+// SlidesPerSequence times, each picture with IterationsPerSlide more than the last.
+// A frame of NewSequenceFrame makes the next picture start a new sequence.
+constexpr TView SequenceStartView = {{-2.0L, 2.0L}, {-2.0L, 2.0L}};
+constexpr std::int32_t SequenceIterations = 100;
+constexpr std::int32_t IterationsPerSlide = 20;
+constexpr std::int32_t SlidesPerSequence = 14;
+constexpr std::int32_t NewSequenceFrame = 16;
+
+// Whether the picture after the one of number Frame (counted from 0, the first of its
+// sequence) starts a new sequence. Compared as unsigned: a negative count starts one too.
+constexpr bool StartsNewSequence(std::int32_t Frame) {
+    return static_cast<std::uint32_t>(Frame) >= static_cast<std::uint32_t>(SlidesPerSequence);
+}
 
 // A pixel of a picture: column X, row Y counted from the top.
 struct TPixelPlace {

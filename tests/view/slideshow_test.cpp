@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,20 @@ void ExpectView(const TView& Actual, const TView& Expected) {
     EXPECT_EQ(Actual.X.Max, Expected.X.Max);
     EXPECT_EQ(Actual.Y.Min, Expected.Y.Min);
     EXPECT_EQ(Actual.Y.Max, Expected.Y.Max);
+}
+
+// Counted as unsigned: a count that went negative starts a new sequence too.
+TEST(Slideshow, SequenceEndsAfterItsLastSlide) {
+    struct TCase {
+        std::int32_t Frame;
+        bool NewSequence;
+    };
+    for (const TCase& Case :
+         {TCase{0, false}, TCase{SlidesPerSequence - 1, false}, TCase{SlidesPerSequence, true},
+          TCase{NewSequenceFrame, true}, TCase{-1, true}, TCase{INT32_MIN, true}}) {
+        SCOPED_TRACE(Case.Frame);
+        EXPECT_EQ(StartsNewSequence(Case.Frame), Case.NewSequence);
+    }
 }
 
 TEST(NextSlideView, KeepsTheOrderOfOperations) {

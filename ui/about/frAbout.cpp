@@ -23,10 +23,10 @@
 
 TForm3* Form3 = nullptr;
 
-TView SlideView = {{-2.0L, 2.0L}, {-2.0L, 2.0L}};
+TView SlideView = SequenceStartView;
 TGrad SlideGrad;
 TFormulaFunc SlideFormula = Mandelbrot2;
-std::int32_t SlideIterations = 100;
+std::int32_t SlideIterations = SequenceIterations;
 std::int32_t SlideFrame = 0;
 const std::array<TColor, 6> SlidePalette = {0x0000FF, 0xFF0000, 0x00FF00,
                                             0x00FFFF, 0xFF00FF, 0xFFFF00};
@@ -172,8 +172,8 @@ void TForm3::CreateControls() {
     Button1->setGeometry(109, 398, 105, 25);
     Button1->setDefault(true);
 
-    Timer1 = NewTimer(this, "Timer1", 200);
-    Timer2 = NewTimer(this, "Timer2", 100);
+    Timer1 = NewTimer(this, "Timer1", SlideTickMs);
+    Timer2 = NewTimer(this, "Timer2", SlideStepMs);
 }
 
 void TForm3::CreateLinks() {
@@ -201,7 +201,7 @@ void TForm3::Timer1Timer(QObject*) {
     // (the timer stays on), so that two slideshow renders never share the buffer.
     if (SlideshowRendering()) return;
     Timer1->stop();
-    if (static_cast<std::uint32_t>(SlideFrame) >= 14) {
+    if (StartsNewSequence(SlideFrame)) {
         StartSequence();
     } else {
         ++SlideFrame;
@@ -216,9 +216,9 @@ void TForm3::StartSequence() {
     SlideGrad.Positions = {0.0L, 0.5L, 0.99L, 1.0L};
     SlideGrad.Colors = {Black, Inner1, Inner2, Black};
     SlideFormula = SlideFormulas.at(RandomBelowSeam(6));
-    SlideView = {{-2.0L, 2.0L}, {-2.0L, 2.0L}};
+    SlideView = SequenceStartView;
     SlideFrame = 0;
-    SlideIterations = 100;
+    SlideIterations = SequenceIterations;
 }
 
 void TForm3::StartRender() {
@@ -253,15 +253,15 @@ void TForm3::Term(TThread*) {
     }
     // Nothing bright to zoom into (or no representable view there): the next tick
     // starts a new sequence; this picture still slides in.
-    if (!Place) SlideFrame = 16;
-    SlideIterations += 20;
+    if (!Place) SlideFrame = NewSequenceFrame;
+    SlideIterations += IterationsPerSlide;
     Timer2->start();
 }
 
 void TForm3::Timer2Timer(QObject*) {
     if (!Timer2->isActive()) return;
     if (Image2->y() < 5) {
-        Image2->move(Image2->x(), Image2->y() + 40);
+        Image2->move(Image2->x(), Image2->y() + SlideStepPixels);
         return;
     }
     Image2->move(Image2->x(), SlideStartTop);
