@@ -30,10 +30,12 @@
 #include "platform/thread.h"
 #include "platform/threadCounts.h"
 #include "probes/processThreads.h"
+#include "view/view.h"
 
 namespace {
 
-struct TView {
+// A formula of the catalogue with the constant it is rendered with.
+struct TFormulaCase {
     int Formula;
     long double X0, Y0;
 };
@@ -42,8 +44,8 @@ struct TScene {
     std::string Name;
     int Width, Height;
     std::int32_t Iterations;
-    long double XMin, XMax, YMin, YMax;
-    std::vector<TView> Views;
+    TView Plane;
+    std::vector<TFormulaCase> Views;
 };
 
 using TFormulaTable = std::array<TFormulaFunc, FormulaCount>;
@@ -111,15 +113,16 @@ TBitmapInfo Info;
 // Renders one picture through TFrBuilder, serving its calls on this thread; returns the
 // wall time in seconds, from preparing the picture to the worker's end, and leaves the
 // pixels in Pixels and the time-stamp counter ticks in Ticks.
-double RenderOnce(const TScene& S, const TView& V, TFormulaFunc F, const TGrad& Grad,
+double RenderOnce(const TScene& S, const TFormulaCase& V, TFormulaFunc F, const TGrad& Grad,
                   std::vector<std::uint32_t>& Pixels, std::uint64_t& Ticks) {
     const auto Start = TClock::now();
     const std::uint64_t StartTicks = ReadTsc();
     PrepareBuffer(S.Width, S.Height, Bits, Info);
     TNullBar Bar;
     bool Done = false;
-    auto* Builder = new TFrBuilder(true, Bits, Info, Grad, F, WithProgress ? &Bar : nullptr,
-                                   S.Iterations, S.XMin, S.XMax, S.YMin, S.YMax, V.X0, V.Y0);
+    auto* Builder =
+        new TFrBuilder(true, Bits, Info, Grad, F, WithProgress ? &Bar : nullptr, S.Iterations,
+                       S.Plane.X.Min, S.Plane.X.Max, S.Plane.Y.Min, S.Plane.Y.Max, V.X0, V.Y0);
     Builder->OnTerminate = [&Done](TThread*) { Done = true; };
     Builder->FreeOnTerminate = true;
     Builder->Resume();
@@ -158,7 +161,7 @@ std::vector<TResult> Measure(const TScene& S, const std::vector<TConfig>& Config
             SetRenderThreadCount(Configs[c].Threads);
             double Sum = 0, TickSum = 0;
             Results[c].Pixels.clear();
-            for (const TView& V : S.Views) {
+            for (const TFormulaCase& V : S.Views) {
                 std::vector<std::uint32_t> Pixels;
                 const TFormulaFunc F = (*Configs[c].Table)[static_cast<std::size_t>(V.Formula)];
                 std::uint64_t Ticks = 0;
@@ -178,18 +181,19 @@ std::vector<TResult> Measure(const TScene& S, const std::vector<TConfig>& Config
 // steps; the engine ends such a point early once its orbit repeats). Untimed, on all
 // cores.
 double CountIterations(const TScene& S) {
-    const long double SX = S.Width / (S.XMax - S.XMin), SY = S.Height / (S.YMax - S.YMin);
+    const long double SX = S.Width / (S.Plane.X.Max - S.Plane.X.Min),
+                      SY = S.Height / (S.Plane.Y.Max - S.Plane.Y.Min);
     const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<double> Counts(Cores, 0);
     std::vector<std::thread> Threads;
     for (unsigned c = 0; c < Cores; ++c) {
         Threads.emplace_back([&, c] {
-            for (const TView& V : S.Views) {
+            for (const TFormulaCase& V : S.Views) {
                 for (int i = static_cast<int>(c); i < S.Height; i += static_cast<int>(Cores)) {
                     for (int j = 0; j < S.Width; ++j) {
                         const long double t = Formulas[static_cast<std::size_t>(V.Formula)](
-                            static_cast<std::uint32_t>(S.Iterations), j / SX + S.XMin,
-                            i / SY + S.YMin, V.X0, V.Y0);
+                            static_cast<std::uint32_t>(S.Iterations), j / SX + S.Plane.X.Min,
+                            i / SY + S.Plane.Y.Min, V.X0, V.Y0);
                         Counts[c] +=
                             t >= 1 ? S.Iterations
                                    : static_cast<double>(std::nearbyint(t * S.Iterations)) + 1;

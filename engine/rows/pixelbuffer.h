@@ -48,6 +48,10 @@ inline std::uint32_t* BufferRow(std::uint32_t* Bits, std::int32_t Width, std::in
                                 std::int32_t I) {
     return Bits + static_cast<std::ptrdiff_t>(Height - 1 - I) * Width;
 }
+inline const std::uint32_t* BufferRow(const std::uint32_t* Bits, std::int32_t Width,
+                                      std::int32_t Height, std::int32_t I) {
+    return Bits + static_cast<std::ptrdiff_t>(Height - 1 - I) * Width;
+}
 
 // Releases a block handed out by PrepareBuffer and sets Bits to null.
 void ReleaseBuffer(std::uint32_t*& Bits);

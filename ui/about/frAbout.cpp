@@ -9,9 +9,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <chrono>
-#include <random>
-
 #include "engine/worker/frBuilder.h"
 #include "platform/fpu.h"
 #include "platform/thread.h"
@@ -22,13 +19,14 @@
 #include "ui/common/placement.h"
 #include "ui/common/seams.h"
 #include "ui/widgets/panel.h"
+#include "view/slideshow.h"
 
 TForm3* Form3 = nullptr;
 
-TSlideView SlideView = {-2.0L, 2.0L, -2.0L, 2.0L};
+TView SlideView = SequenceStartView;
 TGrad SlideGrad;
 TFormulaFunc SlideFormula = Mandelbrot2;
-std::int32_t SlideIterations = 100;
+std::int32_t SlideIterations = SequenceIterations;
 std::int32_t SlideFrame = 0;
 const std::array<TColor, 6> SlidePalette = {0x0000FF, 0xFF0000, 0x00FF00,
                                             0x00FFFF, 0xFF00FF, 0xFFFF00};
@@ -52,11 +50,6 @@ const QString EMailAddress = QStringLiteral("spiralux@example.org");
 const QString Homepage = QStringLiteral("https://example.org/spiralux/");
 // Where a picture waits, just above the panel's visible area, before it slides in.
 constexpr int SlideStartTop = -232;
-
-std::mt19937& SlideRandom() {
-    static std::mt19937 Engine;
-    return Engine;
-}
 
 QFont SizedFont(const QFont& Base, int PixelSize, bool Italic = false) {
     QFont Font = Base;
@@ -179,8 +172,8 @@ void TForm3::CreateControls() {
     Button1->setGeometry(109, 398, 105, 25);
     Button1->setDefault(true);
 
-    Timer1 = NewTimer(this, "Timer1", 200);
-    Timer2 = NewTimer(this, "Timer2", 100);
+    Timer1 = NewTimer(this, "Timer1", SlideTickMs);
+    Timer2 = NewTimer(this, "Timer2", SlideStepMs);
 }
 
 void TForm3::CreateLinks() {
@@ -208,7 +201,7 @@ void TForm3::Timer1Timer(QObject*) {
     // (the timer stays on), so that two slideshow renders never share the buffer.
     if (SlideshowRendering()) return;
     Timer1->stop();
-    if (static_cast<std::uint32_t>(SlideFrame) >= 14) {
+    if (StartsNewSequence(SlideFrame)) {
         StartSequence();
     } else {
         ++SlideFrame;
@@ -223,9 +216,9 @@ void TForm3::StartSequence() {
     SlideGrad.Positions = {0.0L, 0.5L, 0.99L, 1.0L};
     SlideGrad.Colors = {Black, Inner1, Inner2, Black};
     SlideFormula = SlideFormulas.at(RandomBelowSeam(6));
-    SlideView = {-2.0L, 2.0L, -2.0L, 2.0L};
+    SlideView = SequenceStartView;
     SlideFrame = 0;
-    SlideIterations = 100;
+    SlideIterations = SequenceIterations;
 }
 
 void TForm3::StartRender() {
@@ -237,8 +230,8 @@ void TForm3::StartRender() {
     // the window is opened again.
     FRender.Start(std::make_unique<TFrBuilder>(true, SlidePixelBuffer, SlideBitmapInfo,
                                                CopyGrad(SlideGrad), SlideFormula, nullptr,
-                                               SlideIterations, SlideView.XMin, SlideView.XMax,
-                                               SlideView.YMin, SlideView.YMax, 0.0L, 0.0L),
+                                               SlideIterations, SlideView.X.Min, SlideView.X.Max,
+                                               SlideView.Y.Min, SlideView.Y.Max, 0.0L, 0.0L),
                   [this](TThread* Sender) { Term(Sender); });
 }
 
@@ -246,7 +239,7 @@ void TForm3::Term(TThread*) {
     const std::int32_t W = SlideBitmapInfo.biWidth;
     const std::int32_t H = SlideBitmapInfo.biHeight;
     ReseedSlideRandom();
-    std::optional<TPixelPlace> Place = ChooseBrightPixel(SlidePixelBuffer, W, H);
+    std::optional<TPixelPlace> Place = ChooseBrightPixel(SlidePixelBuffer, W, H, RandomBelowSeam);
     QImage Picture = PictureOfBuffer(SlidePixelBuffer, SlideBitmapInfo);
     Picture.setDevicePixelRatio(Image1->devicePixelRatioF());
     Image2->setPixmap(QPixmap::fromImage(Picture));
@@ -260,15 +253,15 @@ void TForm3::Term(TThread*) {
     }
     // Nothing bright to zoom into (or no representable view there): the next tick
     // starts a new sequence; this picture still slides in.
-    if (!Place) SlideFrame = 16;
-    SlideIterations += 20;
+    if (!Place) SlideFrame = NewSequenceFrame;
+    SlideIterations += IterationsPerSlide;
     Timer2->start();
 }
 
 void TForm3::Timer2Timer(QObject*) {
     if (!Timer2->isActive()) return;
     if (Image2->y() < 5) {
-        Image2->move(Image2->x(), Image2->y() + 40);
+        Image2->move(Image2->x(), Image2->y() + SlideStepPixels);
         return;
     }
     Image2->move(Image2->x(), SlideStartTop);
@@ -321,59 +314,4 @@ void TForm3::EndSlideshow() {
 
 bool SlideshowRendering() {
     return SlideBuilder != nullptr;
-}
-
-std::function<std::uint32_t(std::uint32_t)> RandomBelowSeam = [](std::uint32_t Below) {
-    return std::uniform_int_distribution<std::uint32_t>(0, Below - 1)(SlideRandom());
-};
-
-void ReseedSlideRandom() {
-    const auto Ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    SlideRandom().seed(static_cast<std::mt19937::result_type>(Ticks));
-}
-
-bool IsBrightPixel(std::uint32_t Pixel) {
-    return ((Pixel >> 16) & 0xFF) > 180 || ((Pixel >> 8) & 0xFF) > 180 || (Pixel & 0xFF) > 180;
-}
-
-std::optional<TPixelPlace> ChooseBrightPixel(const std::uint32_t* Bits, std::int32_t W,
-                                             std::int32_t H) {
-    if (!Bits || W <= 0 || H <= 0) return std::nullopt;
-    const std::size_t Width = static_cast<std::size_t>(W);
-    // Picture row Y (from the top) is buffer row H - 1 - Y.
-    auto At = [&](std::int32_t X, std::int32_t Y) {
-        return Bits[static_cast<std::size_t>(H - 1 - Y) * Width + static_cast<std::size_t>(X)];
-    };
-    const std::uint64_t Draws = static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H);
-    for (std::uint64_t Draw = 0; Draw < Draws; ++Draw) {
-        const auto X = static_cast<std::int32_t>(RandomBelowSeam(static_cast<std::uint32_t>(W)));
-        const auto Y = static_cast<std::int32_t>(RandomBelowSeam(static_cast<std::uint32_t>(H)));
-        if (IsBrightPixel(At(X, Y))) return TPixelPlace{X, Y};
-    }
-    // Bright pixels are rare or absent: draw among those there are, in reading order.
-    std::uint32_t Bright = 0;
-    for (std::int32_t Y = 0; Y < H; ++Y)
-        for (std::int32_t X = 0; X < W; ++X)
-            Bright += IsBrightPixel(At(X, Y)) ? 1 : 0;
-    if (Bright == 0) return std::nullopt;
-    std::uint32_t Pick = RandomBelowSeam(Bright);
-    for (std::int32_t Y = 0; Y < H; ++Y)
-        for (std::int32_t X = 0; X < W; ++X)
-            if (IsBrightPixel(At(X, Y)) && Pick-- == 0) return TPixelPlace{X, Y};
-    return std::nullopt;
-}
-
-TSlideView NextSlideView(const TSlideView& View, TPixelPlace Place, std::int32_t W,
-                         std::int32_t H) {
-    const long double Width = View.XMax - View.XMin;
-    const long double Height = View.YMax - View.YMin;
-    const long double X = Place.X;
-    const long double Y = Place.Y;
-    // Both edges start from the old near edge, in exactly this order of operations.
-    TSlideView Next;
-    Next.XMin = (View.XMin - Width / 6) + X * (Width / W);
-    Next.XMax = (Width / 6 + View.XMin) + X * (Width / W);
-    Next.YMin = (View.YMin - Height / 6) + Y * (Height / H);
-    Next.YMax = (Height / 6 + View.YMin) + Y * (Height / H);
-    return Next;
 }

@@ -6,12 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "engine/formulas/formulas.h"
 #include "engine/rows/gradient.h"
 #include "engine/rows/pixelbuffer.h"
 #include "ui/common/renderSession.h"
+#include "view/view.h"
 
 class QHideEvent;
 class QShowEvent;
@@ -89,17 +89,9 @@ class TForm3 : public QDialog {
 
 extern TForm3* Form3;
 
-// The view of the next slideshow picture, as the main window's view boxes hold theirs.
-struct TSlideView {
-    long double XMin;
-    long double XMax;
-    long double YMin;
-    long double YMax;
-};
-
 // Slideshow state, touched on the user-interface thread only (the worker writes
 // SlidePixelBuffer while it renders; Term reads it after).
-extern TSlideView SlideView;
+extern TView SlideView;
 extern TGrad SlideGrad;
 extern TFormulaFunc SlideFormula;
 extern std::int32_t SlideIterations;
@@ -111,29 +103,3 @@ extern TBitmapInfo SlideBitmapInfo;
 
 // Whether a slideshow worker exists (from its start until its end has been noted).
 bool SlideshowRendering();
-
-// A random integer in 0 .. Below - 1 (Below > 0). Replaceable so that tests can choose
-// the draws; the default draws from a generator that ReseedSlideRandom seeds.
-extern std::function<std::uint32_t(std::uint32_t Below)> RandomBelowSeam;
-// Seeds the default generator from the high-resolution clock.
-void ReseedSlideRandom();
-
-// A pixel of a picture: column X, row Y counted from the top.
-struct TPixelPlace {
-    std::int32_t X;
-    std::int32_t Y;
-    bool operator==(const TPixelPlace&) const = default;
-};
-
-// Whether one of the pixel's red, green and blue components exceeds 180.
-bool IsBrightPixel(std::uint32_t Pixel);
-
-// Picks a random bright pixel of a bottom-up W x H buffer: at most W x H random draws
-// of a place, then one uniform draw among all bright pixels in reading order. None when
-// the picture has no bright pixel.
-std::optional<TPixelPlace> ChooseBrightPixel(const std::uint32_t* Bits, std::int32_t W,
-                                             std::int32_t H);
-
-// The view a third of View's size in each direction, centred on the point sampled for
-// pixel Place of a W x H picture of View.
-TSlideView NextSlideView(const TSlideView& View, TPixelPlace Place, std::int32_t W, std::int32_t H);

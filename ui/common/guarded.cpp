@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ui/common/seams.h"
+
 const QString ApplicationTitle = QStringLiteral("Spiralux Tessen");
 
 QWidget* ErrorBoxFallbackOwner = nullptr;

@@ -24,9 +24,6 @@ extern QWidget* ErrorBoxFallbackOwner;
 // The real error box: a critical message box captioned with the application title, a
 // child of Parent, run modally. Qt announces such a box to screen readers as an alert.
 void ShowErrorBox(QWidget* Parent, const QString& Text);
-// Every error box is shown through here, so that tests can record them; ShowErrorBox by
-// default.
-extern std::function<void(QWidget* Parent, const QString& Text)> ShowErrorBoxSeam;
 
 // Shows Message with a full stop appended in the error box captioned with the title; the
 // box belongs to Parent, or to the active window when there is no Parent.

@@ -35,6 +35,7 @@
 #include "ui/widgets/paintBox.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/wheelGuard.h"
+#include "view/slideshow.h"
 
 TForm1* Form1 = nullptr;
 std::vector<TGrad> Gradients;
@@ -318,7 +319,7 @@ void TForm1::AbandonRender() {
 }
 
 void TForm1::Button1Click(QObject*) {
-    SlideFrame = 16;
+    SlideFrame = NewSequenceFrame;
     Form3->Timer1->start();
     Form3->exec();
     Form3->Timer1->stop();

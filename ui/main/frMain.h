@@ -173,13 +173,6 @@ class TForm1 : public QWidget {
     // it is that very picture; a picture put there otherwise is taken for the boxes'.
     TView ShownView(const TView& Boxes) const;
     void NoteShownView(const TView& View);
-    // A stand-in for the picture of the view To while it renders, made from Picture,
-    // which shows the view From (frMainWheel.cpp): each pixel takes the pixel of
-    // Picture nearest to the same plane point, without smoothing; where From does not
-    // reach, or the views cannot be related (an empty or endless extent), it is white.
-    // Only the part both views share shows the old picture, so a picture of another
-    // place is never passed off as this one.
-    static QImage PreviewOfView(const QImage& Picture, const TView& From, const TView& To);
     // Stops a running render and waits for its end, without showing its picture.
     void AbandonRender();
 

@@ -9,26 +9,52 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include <functional>
-#include <utility>
-
+#include "ui/common/eventHook.h"
 #include "ui/common/guarded.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {
 
-// Shows an object's events to a function first; the function returns true for an
-// event it has consumed.
-class TEventHook : public QObject {
+// Keeps the keyboard on the render control: a focused Start hands its focus to Stop as
+// a render begins, and a focused Stop hands it back to Start as the render ends, rather
+// than letting it fall to whatever follows the button that was disabled. The hand-over
+// happens when the other button becomes enabled, which the window does before it
+// disables the focused one, so that no other control ever receives the focus between.
+class TRenderFocus : public QObject {
   public:
-    TEventHook(QObject* Parent, std::function<bool(QObject*, QEvent*)> OnEvent)
-        : QObject(Parent), FOnEvent(std::move(OnEvent)) {}
+    TRenderFocus(QWidget* Start, QWidget* Stop)
+        : QObject(Start), FStart(Start), FStop(Stop), FHolder(Start) {
+        Start->installEventFilter(this);
+        Stop->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &TRenderFocus::FocusChanged);
+    }
 
-  protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override { return FOnEvent(Watched, Event); }
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::EnabledChange) return false;
+        auto* Button = static_cast<QWidget*>(Watched);
+        QWidget* Other = Button == FStart ? FStop : FStart;
+        if (Button->isEnabled() && FHolder == Other) Pass(Button);
+        return false;
+    }
 
   private:
-    std::function<bool(QObject*, QEvent*)> FOnEvent;
+    void FocusChanged(QWidget* Old, QWidget* Now) {
+        // A button that lost the focus by being disabled keeps its claim to it.
+        if (Old && Old == FHolder && !Old->isEnabled()) return;
+        if (Now == FStart || Now == FStop)
+            FHolder = Now;
+        else if (Now && Now->window() == FStart->window())
+            FHolder = nullptr;
+    }
+
+    void Pass(QWidget* To) {
+        FHolder = To;
+        To->setFocus(Qt::OtherFocusReason);
+    }
+
+    QWidget* FStart;
+    QWidget* FStop;
+    QWidget* FHolder;
 };
 
 bool IsMouseButtonEvent(const QEvent* Event) {
@@ -39,8 +65,9 @@ bool IsMouseButtonEvent(const QEvent* Event) {
 
 } // namespace
 
-// Enter in the boxes, Esc, Alt+Left and Alt+Right, the picture's own keys, and the
-// mouse's back and forward buttons, which go back and forward as Alt+Left and Alt+Right do.
+// Enter in the boxes, Esc, Alt+Left and Alt+Right, Ctrl+Q, the picture's own keys, the
+// mouse's back and forward buttons, which go back and forward as Alt+Left and Alt+Right
+// do, and the keyboard's hand-over between Start and Stop.
 void TForm1::SetupKeys() {
     for (QLineEdit* Edit : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit9})
         ConnectGuarded(Edit, &QLineEdit::returnPressed, this,
@@ -51,10 +78,15 @@ void TForm1::SetupKeys() {
     Shortcut(QKeySequence(Qt::Key_Escape), &TForm1::SpeedButton2Click);
     Shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &TForm1::ViewBack);
     Shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &TForm1::ViewForward);
+    // Ctrl+Q closes the window as its close button does, which ends the program. The
+    // shortcut belongs to this window alone: in the modal windows it does nothing.
+    auto* Quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    QObject::connect(Quit, &QShortcut::activated, this, &QWidget::close);
+    new TRenderFocus(SpeedButton1, SpeedButton2);
 
     // The picture's own keys: those of the glyph buttons clicked with Shift, and Back.
     PaintBox1->setFocusPolicy(Qt::FocusPolicy(PaintBox1->focusPolicy() | Qt::ClickFocus));
-    PaintBox1->installEventFilter(new TEventHook(PaintBox1, [this](QObject*, QEvent* Event) {
+    HookEvents(PaintBox1, [this](QObject*, QEvent* Event) {
         if (Event->type() != QEvent::KeyPress || IsGestureArmed()) return false;
         const int Key = static_cast<QKeyEvent*>(Event)->key();
         bool Known = true;
@@ -86,7 +118,7 @@ void TForm1::SetupKeys() {
             }
         });
         return Known;
-    }));
+    });
 
     // The mouse's back and forward buttons anywhere in the window; no control sees them.
     qApp->installEventFilter(new TEventHook(this, [this](QObject* Watched, QEvent* Event) {

@@ -15,11 +15,11 @@
 
 #include "engine/formulas/formulaCatalogue.h"
 #include "ui/common/guarded.h"
-#include "ui/common/picture.h"
 #include "ui/common/seams.h"
+#include "ui/main/preview.h"
 #include "ui/main/viewBoxes.h"
-#include "ui/main/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
+#include "view/viewNavigation.h"
 
 namespace {
 
@@ -40,20 +40,10 @@ bool SameView(const TView& A, const TView& B) {
     return A.X.Min == B.X.Min && A.X.Max == B.X.Max && A.Y.Min == B.Y.Min && A.Y.Max == B.Y.Max;
 }
 
-
 // The keyboard as it is now, not as it was at the click: a Shift held at this moment
 // renders the new view at once.
 bool ShiftDown() {
     return (KeyboardStateSeam() & Qt::ShiftModifier) != 0;
-}
-
-// A plain (unsmoothed) stretching copy. An empty rectangle copies nothing: Qt would take
-// an empty source as "the rest of the image".
-void StretchCopy(QImage& Target, const QRect& To, const QImage& Source, const QRect& From) {
-    if (To.isEmpty() || From.isEmpty()) return;
-    QPainter Canvas(&Target);
-    Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Canvas.drawImage(QRectF(To), Source, QRectF(From));
 }
 
 // Inverts the outline of the columns L..R-1 and rows T..B-1, every pixel once, so that
@@ -256,13 +246,9 @@ void TForm1::PaintBox1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers S
         const TView Shown = ShownView(View);
         QImage PreviewBitmap;
         if (SameView(Shown, View)) {
-            PreviewBitmap = NewPicture(W, H);
-            PreviewBitmap.fill(Qt::white);
             const QRect Band(L, T, R - L, B - T);
-            if (ZoomOut)
-                StretchCopy(PreviewBitmap, Band, ImageBitmap, ImageBitmap.rect());
-            else
-                StretchCopy(PreviewBitmap, PreviewBitmap.rect(), ImageBitmap, Band);
+            PreviewBitmap = ZoomOut ? StretchedPreview(ImageBitmap, Band, ImageBitmap.rect())
+                                    : StretchedPreview(ImageBitmap, ImageBitmap.rect(), Band);
         } else {
             PreviewBitmap = PreviewOfView(ImageBitmap, Shown, NewView);
         }

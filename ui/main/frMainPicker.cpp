@@ -10,6 +10,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "ui/common/eventHook.h"
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
 #include "ui/widgets/ownerDrawnItems.h"
@@ -19,29 +20,18 @@ namespace {
 
 // The closed combo box shows the selected item as a strip: the style draws the frame and
 // the arrow, the window draws the item into the field where the text would be.
-class TComboFacePainter : public QObject {
-  public:
-    TComboFacePainter(QComboBox* Box, TForm1* Form) : QObject(Box), FBox(Box), FForm(Form) {}
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Watched != FBox || Event->type() != QEvent::Paint) return false;
-        QStylePainter Canvas(FBox);
-        QStyleOptionComboBox Option;
-        Option.initFrom(FBox);
-        Option.editable = false;
-        Option.frame = FBox->hasFrame();
-        Option.subControls = QStyle::SC_All;
-        Canvas.drawComplexControl(QStyle::CC_ComboBox, Option);
-        const QRect Field = FBox->style()->subControlRect(QStyle::CC_ComboBox, &Option,
-                                                          QStyle::SC_ComboBoxEditField, FBox);
-        FForm->ComboBox1DrawItem(Canvas, FBox->currentIndex(), Field);
-        return true;
-    }
-
-  private:
-    QComboBox* FBox;
-    TForm1* FForm;
-};
+void PaintComboFace(QComboBox* Box, TForm1* Form) {
+    QStylePainter Canvas(Box);
+    QStyleOptionComboBox Option;
+    Option.initFrom(Box);
+    Option.editable = false;
+    Option.frame = Box->hasFrame();
+    Option.subControls = QStyle::SC_All;
+    Canvas.drawComplexControl(QStyle::CC_ComboBox, Option);
+    const QRect Field = Box->style()->subControlRect(QStyle::CC_ComboBox, &Option,
+                                                     QStyle::SC_ComboBoxEditField, Box);
+    Form->ComboBox1DrawItem(Canvas, Box->currentIndex(), Field);
+}
 
 // Copies of every gradient of From, entry by entry in index order.
 std::vector<TGrad> CopyGradients(const std::vector<TGrad>& From) {
@@ -77,7 +67,11 @@ void TForm1::SetupGradientPicker() {
         ComboBox1, 16, [this](QPainter& Canvas, int Index, const QRect& Rect) {
             ComboBox1DrawItem(Canvas, Index, Rect);
         }));
-    ComboBox1->installEventFilter(new TComboFacePainter(ComboBox1, this));
+    HookEvents(ComboBox1, [this](QObject*, QEvent* Event) {
+        if (Event->type() != QEvent::Paint) return false;
+        PaintComboFace(ComboBox1, this);
+        return true;
+    });
     ConnectGuarded(SpeedButton9, &QPushButton::clicked, this, &TForm1::SpeedButton9Click);
     ConnectGuarded(SpeedButton10, &QPushButton::clicked, this, &TForm1::SpeedButton10Click);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
-#include "ui/main/viewHistory.h"
-#include "ui/main/viewNavigation.h"
+#include "view/view.h"
+#include "view/viewHistory.h"
 
 class QLineEdit;
 
@@ -22,6 +24,17 @@ TView ReadView(const TViewBoxes& Boxes, TViewAxes Axes = TViewAxes::Both);
 // Writes the bounds of Axes in that order, as edit-box text; the other boxes are left
 // alone.
 void WriteView(const TViewBoxes& Boxes, const TView& View, TViewAxes Axes = TViewAxes::Both);
+
+// The four view texts (Edit1..Edit4) of one rendered view, exactly as the boxes held them.
+struct TViewTexts {
+    QString XMin;
+    QString XMax;
+    QString YMin;
+    QString YMax;
+    bool operator==(const TViewTexts&) const = default;
+};
+
+using TViewHistory = THistory<TViewTexts>;
 
 // The four texts exactly as the boxes hold them, and written back exactly, for the
 // history of views.

@@ -11,32 +11,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/common/eventHook.h"
 #include "ui/widgets/paintBox.h"
 
 namespace {
 
-// Keeps the accessible description of every widget of a window equal to its tooltip,
-// also when a tooltip is set or changed after the window was built.
-class TToolTipMirror : public QObject {
-  public:
-    explicit TToolTipMirror(QWidget* Window) : QObject(Window) {
-        Watch(Window);
-        for (QWidget* Widget : Window->findChildren<QWidget*>())
-            if (Widget->window() == Window) Watch(Widget);
-    }
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::ToolTipChange) Mirror(static_cast<QWidget*>(Watched));
-        return false;
-    }
-
-  private:
-    void Watch(QWidget* Widget) {
-        if (!Widget->toolTip().isEmpty()) Mirror(Widget);
-        Widget->installEventFilter(this);
-    }
-    static void Mirror(QWidget* Widget) { Widget->setAccessibleDescription(Widget->toolTip()); }
-};
+void MirrorToolTip(QWidget* Widget) {
+    Widget->setAccessibleDescription(Widget->toolTip());
+}
 
 // Whether Control shows its focus: it has the focus, and the keyboard has been moving the
 // focus in its window. That is the rule by which the style shows focus on its own
@@ -44,66 +26,6 @@ class TToolTipMirror : public QObject {
 bool ShowsFocus(const QWidget* Control) {
     return Control->hasFocus() && Control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
-
-// Draws the focus outline over a control after the control has painted itself; while it
-// shows no focus it paints untouched. Qt repaints a widget as it gains or loses focus.
-class TFocusOutline : public QObject {
-  public:
-    explicit TFocusOutline(QWidget* Control) : QObject(Control) {
-        Control->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        auto* Control = static_cast<QWidget*>(Watched);
-        if (Event->type() != QEvent::Paint || !ShowsFocus(Control)) return false;
-        Watched->event(Event);
-        QPainter Canvas(Control);
-        DrawFocusOutline(Canvas, Control->rect());
-        return true;
-    }
-};
-
-// Enter and Return work a focused control as a click does; with WithSpace, Space too,
-// for controls that have no key handling of their own.
-class TKeyActivation : public QObject {
-  public:
-    TKeyActivation(QWidget* Control, std::function<void()> Activate, bool WithSpace)
-        : QObject(Control), FActivate(std::move(Activate)), FWithSpace(WithSpace) {
-        Control->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() != QEvent::KeyPress) return false;
-        const auto* Key = static_cast<QKeyEvent*>(Event);
-        if (Key->modifiers() & ~Qt::KeypadModifier) return false;
-        const bool Activates = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter ||
-                               (FWithSpace && Key->key() == Qt::Key_Space);
-        if (!Activates) return false;
-        FActivate();
-        return true;
-    }
-
-  private:
-    std::function<void()> FActivate;
-    bool FWithSpace;
-};
-
-// Every showing of a dialog begins with the focus on First, whatever had it when the
-// dialog last closed.
-class TFocusOnShow : public QObject {
-  public:
-    TFocusOnShow(QWidget* Window, QWidget* First) : QObject(Window), FFirst(First) {
-        Window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Show) FFirst->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-
-  private:
-    QWidget* FFirst;
-};
 
 } // namespace
 
@@ -136,8 +58,19 @@ void NameArrowButtons(QWidget* Window) {
     }
 }
 
+// Also when a tooltip is set or changed after the window was built.
 void MirrorToolTips(QWidget* Window) {
-    new TToolTipMirror(Window);
+    auto* Mirror = new TEventHook(Window, [](QObject* Watched, QEvent* Event) {
+        if (Event->type() == QEvent::ToolTipChange) MirrorToolTip(static_cast<QWidget*>(Watched));
+        return false;
+    });
+    auto Watch = [Mirror](QWidget* Widget) {
+        if (!Widget->toolTip().isEmpty()) MirrorToolTip(Widget);
+        Widget->installEventFilter(Mirror);
+    };
+    Watch(Window);
+    for (QWidget* Widget : Window->findChildren<QWidget*>())
+        if (Widget->window() == Window) Watch(Widget);
 }
 
 void SetTabChain(QWidget* Window, const std::vector<QWidget*>& Chain) {
@@ -165,15 +98,35 @@ void OutlineFocus(QWidget* Control) {
         };
         return;
     }
-    new TFocusOutline(Control);
+    // Drawn after the control has painted itself; while it shows no focus it paints
+    // untouched. Qt repaints a widget as it gains or loses focus.
+    HookEvents(Control, [Control](QObject* Watched, QEvent* Event) {
+        if (Event->type() != QEvent::Paint || !ShowsFocus(Control)) return false;
+        Watched->event(Event);
+        QPainter Canvas(Control);
+        DrawFocusOutline(Canvas, Control->rect());
+        return true;
+    });
 }
 
 void ActivateByKeys(QWidget* Control, std::function<void()> Activate, bool WithSpace) {
-    new TKeyActivation(Control, std::move(Activate), WithSpace);
+    HookEvents(Control, [Activate = std::move(Activate), WithSpace](QObject*, QEvent* Event) {
+        if (Event->type() != QEvent::KeyPress) return false;
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if (Key->modifiers() & ~Qt::KeypadModifier) return false;
+        const bool Activates = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter ||
+                               (WithSpace && Key->key() == Qt::Key_Space);
+        if (!Activates) return false;
+        Activate();
+        return true;
+    });
 }
 
 void FocusOnShow(QWidget* Window, QWidget* First) {
-    new TFocusOnShow(Window, First);
+    HookEvents(Window, [First](QObject*, QEvent* Event) {
+        if (Event->type() == QEvent::Show) First->setFocus(Qt::OtherFocusReason);
+        return false;
+    });
 }
 
 void NameItemsByNumber(QAbstractItemModel* Model, const QString& Pattern) {

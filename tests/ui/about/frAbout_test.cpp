@@ -20,23 +20,24 @@
 #include "ui/main/frMain.h"
 #include "ui/widgets/paintBox.h"
 #include "ui/widgets/panel.h"
+#include "view/slideshow.h"
 
 namespace {
 
 constexpr int PictureWidth = 295;
 constexpr int PictureHeight = 231;
-constexpr TSlideView FullView = {-2.0L, 2.0L, -2.0L, 2.0L};
+constexpr TView FullView = {{-2.0L, 2.0L}, {-2.0L, 2.0L}};
 
 struct TDraw {
     std::uint32_t Below;
     std::uint32_t Value;
 };
 
-void ExpectView(const TSlideView& Actual, const TSlideView& Expected) {
-    EXPECT_EQ(Actual.XMin, Expected.XMin);
-    EXPECT_EQ(Actual.XMax, Expected.XMax);
-    EXPECT_EQ(Actual.YMin, Expected.YMin);
-    EXPECT_EQ(Actual.YMax, Expected.YMax);
+void ExpectView(const TView& Actual, const TView& Expected) {
+    EXPECT_EQ(Actual.X.Min, Expected.X.Min);
+    EXPECT_EQ(Actual.X.Max, Expected.X.Max);
+    EXPECT_EQ(Actual.Y.Min, Expected.Y.Min);
+    EXPECT_EQ(Actual.Y.Max, Expected.Y.Max);
 }
 
 bool IsBright(QRgb Pixel) {
@@ -249,7 +250,7 @@ TEST_F(AboutTest, FrameCounterDecidesANewSequenceAsUnsigned) {
         Form3->Timer1Timer(Form3->Timer1);
         EXPECT_EQ(SlideFrame, Case.NewSequence ? 0 : Case.Frame + 1);
         EXPECT_EQ(SlideIterations, Case.NewSequence ? 100 : 200);
-        ExpectView(SlideView, Case.NewSequence ? FullView : TSlideView{-1, 1, -1, 1});
+        ExpectView(SlideView, Case.NewSequence ? FullView : TView{{-1, 1}, {-1, 1}});
         ASSERT_TRUE(WaitUntil([] { return !SlideshowRendering(); }));
         FinishSlide();
     }
@@ -258,7 +259,7 @@ TEST_F(AboutTest, FrameCounterDecidesANewSequenceAsUnsigned) {
 TEST_F(AboutTest, SequenceZoomsFourteenTimesThenStartsAgain) {
     SlideFrame = 16;
     Script = {3, 0, 0}; // yellow and red inner stops, "Mandelbrot (^2)"
-    TSlideView Rendered{};
+    TView Rendered{};
     for (int Number = 1; Number <= 16; ++Number) {
         SCOPED_TRACE(Number);
         const int Expected = Number == 16 ? 1 : Number;
@@ -273,116 +274,15 @@ TEST_F(AboutTest, SequenceZoomsFourteenTimesThenStartsAgain) {
         const TPixelPlace Place = LastDrawnPlace();
         EXPECT_TRUE(IsBright(Picture(Form3->Image2).pixel(Place.X, Place.Y)));
         ExpectView(SlideView, NextSlideView(Rendered, Place, PictureWidth, PictureHeight));
-        const long double Width = Rendered.XMax - Rendered.XMin;
-        const long double Height = Rendered.YMax - Rendered.YMin;
-        const long double SampleX = Place.X / (PictureWidth / Width) + Rendered.XMin;
-        const long double SampleY = Place.Y / (PictureHeight / Height) + Rendered.YMin;
-        EXPECT_NEAR((SlideView.XMin + SlideView.XMax) / 2, SampleX, Width * 1e-12L);
-        EXPECT_NEAR((SlideView.YMin + SlideView.YMax) / 2, SampleY, Height * 1e-12L);
-        EXPECT_NEAR(SlideView.XMax - SlideView.XMin, Width / 3, Width * 1e-12L);
+        const long double Width = Rendered.X.Max - Rendered.X.Min;
+        const long double Height = Rendered.Y.Max - Rendered.Y.Min;
+        const long double SampleX = Place.X / (PictureWidth / Width) + Rendered.X.Min;
+        const long double SampleY = Place.Y / (PictureHeight / Height) + Rendered.Y.Min;
+        EXPECT_NEAR((SlideView.X.Min + SlideView.X.Max) / 2, SampleX, Width * 1e-12L);
+        EXPECT_NEAR((SlideView.Y.Min + SlideView.Y.Max) / 2, SampleY, Height * 1e-12L);
+        EXPECT_NEAR(SlideView.X.Max - SlideView.X.Min, Width / 3, Width * 1e-12L);
         FinishSlide();
     }
-}
-
-TEST(NextSlideView, KeepsTheOrderOfOperations) {
-    struct TCase {
-        TSlideView View;
-        TPixelPlace Place;
-        std::int32_t W, H;
-        TSlideView Expected;
-    };
-    const TCase Cases[] = {
-        // Both new edges start from the old near edge (6 would be the new one's).
-        {{0, 6, 0, 6}, {3, 3}, 6, 6, {2, 4, 2, 4}},
-        {{-6, 6, -6, 6}, {0, 0}, 12, 3, {-8, -4, -8, -4}},
-        {{-6, 6, -6, 6}, {11, 2}, 12, 3, {3, 7, 0, 4}},
-        // The full view at the design size, rounded step by step in the written order.
-        {FullView,
-         {100, 50},
-         295,
-         231,
-         {-0xa.7c6259ac1ced32bp-3L, 0xb.92143fa36f5e04p-9L, -0xe.682c5439a0b150fp-3L,
-          -0xe.f606a63bd81a98cp-5L}},
-        {FullView,
-         {147, 115},
-         295,
-         231,
-         {-0xa.c66fa81032e926p-4L, 0xa.8ee5ad45226c2f8p-4L, -0xa.ce213f2b3884fccp-4L,
-          0xa.8734162a1cd058cp-4L}},
-        {FullView,
-         {294, 230},
-         295,
-         231,
-         {0xa.8ee5ad45226c2f6p-3L, 0xa.9cc82bf7e68b6d1p-2L, 0xa.8734162a1cd058ap-3L,
-          0xa.98ef606a63bd81bp-2L}},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(testing::Message() << Case.Place.X << ", " << Case.Place.Y);
-        ExpectView(NextSlideView(Case.View, Case.Place, Case.W, Case.H), Case.Expected);
-    }
-}
-
-TEST_F(AboutTest, BrightPixelSearchOnSmallPictures) {
-    // 3 x 2 pictures, given bottom-up: values 0..2 are the bottom row (picture row 1).
-    constexpr std::uint32_t Dark = 0xFF000000;    // the fourth byte counts for nothing
-    constexpr std::uint32_t Grey180 = 0x00B4B4B4; // every component exactly 180
-    struct TCase {
-        const char* Name;
-        std::array<std::uint32_t, 6> Bits;
-        std::deque<std::uint32_t> Script;
-        std::optional<TPixelPlace> Expected;
-        std::size_t DrawCount;
-        std::uint32_t ScanBelow; // the scan's draw is below the count of bright pixels
-    };
-    const TCase Cases[] = {
-        {"red 181 at the first draw",
-         {Dark, Dark, Dark, Dark, 0x00B50000, Dark},
-         {1, 0},
-         TPixelPlace{1, 0},
-         2,
-         0},
-        {"green 181",
-         {Dark, Dark, Dark, 0x0000B500, Dark, Dark},
-         {1, 0, 0, 0},
-         TPixelPlace{0, 0},
-         4,
-         0},
-        {"blue 181, bottom-left is buffer value 0",
-         {0x000000B5, Dark, Dark, Dark, Dark, Dark},
-         {0, 0, 0, 1},
-         TPixelPlace{0, 1},
-         4,
-         0},
-        {"180 is never enough, the scan finds the 181",
-         {Dark, Dark, 0x0000B500, Grey180, Grey180, Grey180},
-         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0},
-         TPixelPlace{2, 1},
-         13,
-         1},
-        {"the scan draws among the bright pixels in reading order",
-         {Dark, Dark, 0x00FFFFFF, 0x00FFFFFF, Dark, Dark},
-         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
-         TPixelPlace{2, 1},
-         13,
-         2},
-        {"a dark picture ends the search",
-         {Grey180, Grey180, Grey180, Dark, Dark, Dark},
-         {},
-         std::nullopt,
-         12,
-         0},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        Script = Case.Script;
-        Draws.clear();
-        EXPECT_EQ(ChooseBrightPixel(Case.Bits.data(), 3, 2), Case.Expected);
-        EXPECT_EQ(Draws.size(), Case.DrawCount);
-        if (Case.ScanBelow != 0) {
-            EXPECT_EQ(Draws.back().Below, Case.ScanBelow);
-        }
-    }
-    EXPECT_EQ(ChooseBrightPixel(nullptr, 0, 0), std::nullopt);
 }
 
 TEST_F(AboutTest, TermZoomsOnlyIntoPixelsAbove180) {
@@ -395,7 +295,7 @@ TEST_F(AboutTest, TermZoomsOnlyIntoPixelsAbove180) {
          {TCase{0x00B4B4B4, false}, TCase{0x00B40000, false}, TCase{0x00B50000, true},
           TCase{0x0000B500, true}, TCase{0x000000B5, true}}) {
         SCOPED_TRACE(Case.Pixel);
-        const TSlideView Before = {-1, 1, -0.5L, 0.5L};
+        const TView Before = {{-1, 1}, {-0.5L, 0.5L}};
         SlideView = Before;
         SlideFrame = 3;
         SlideIterations = 160;

@@ -14,8 +14,8 @@
 #include "tests/support/pictures.h"
 #include "tests/support/viewTexts.h"
 #include "ui/main/frMain.h"
-#include "ui/main/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
+#include "view/viewNavigation.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "tests/support/messageBoxWatch.h"
 #include "tests/support/viewTexts.h"
 #include "ui/common/guarded.h"
+#include "ui/common/seams.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
 #include "ui/widgets/paintBox.h"

@@ -25,8 +25,8 @@
 #include "ui/common/placement.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
-#include "ui/main/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
+#include "view/viewNavigation.h"
 
 namespace {
 

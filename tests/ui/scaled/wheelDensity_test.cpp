@@ -7,8 +7,8 @@
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
 #include "ui/main/frMain.h"
-#include "ui/main/viewNavigation.h"
 #include "ui/widgets/paintBox.h"
+#include "view/viewNavigation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/main/viewNavigation.h"
+#include "view/viewNavigation.h"
 
 #include <cfenv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/main/viewHistory.h"
+#include "view/viewHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,20 @@
 
 namespace {
 
+// A view as the main window keeps it: its four boxes' texts.
+struct TViewTexts {
+    std::string XMin;
+    std::string XMax;
+    std::string YMin;
+    std::string YMax;
+    bool operator==(const TViewTexts&) const = default;
+};
+
+using TViewHistory = THistory<TViewTexts>;
+
 TViewTexts View(int I) {
-    const QString N = QString::number(I);
-    return {N, N + QStringLiteral(".5"), QStringLiteral("-") + N, N + QStringLiteral("E-3")};
+    const std::string N = std::to_string(I);
+    return {N, N + ".5", "-" + N, N + "E-3"};
 }
 
 TEST(ViewHistory, BackAndForwardWalkTheRecordedViews) {
@@ -35,7 +46,7 @@ TEST(ViewHistory, RepeatedViewIsRecordedOnce) {
     History.Record(View(1));
     EXPECT_EQ(History.Count(), 1u);
     TViewTexts Other = View(1);
-    Other.YMax = QStringLiteral("0.001");
+    Other.YMax = "0.001";
     History.Record(Other);
     EXPECT_EQ(History.Count(), 2u);
     // Going back and rendering that view again keeps the views ahead.

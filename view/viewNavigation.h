@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "view/view.h"
+
 // The plane arithmetic of panning and zooming, in 80-bit extended precision and in the
 // order written. Every operation is checked as it is done: the first division by zero,
 // overflow or invalid operation throws EMathError with its message, before anything
@@ -11,18 +13,6 @@
 
 // The view's enlargement per zoom step, for the zoom buttons and the wheel alike.
 constexpr long double ZoomFactor = 1.2L;
-
-// The two bounds of one axis of the view: the plane value at the first and at the far
-// edge of the picture.
-struct TAxis {
-    long double Min;
-    long double Max;
-};
-
-struct TView {
-    TAxis X;
-    TAxis Y;
-};
 
 // Both bounds moved by a fifth of the axis' length, toward Max or away from it.
 TAxis PanAxis(TAxis Axis, bool TowardMax);
