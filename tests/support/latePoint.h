@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "engine/formulas/formulaCatalogue.h"
 #include "reference/literalFormulas.h"
