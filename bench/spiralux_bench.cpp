@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "bench/literalFormulas.h"
 #include "bench/processes.h"
 #include "bench/tsc.h"
 #include "engine/formulas/formulaCatalogue.h"
@@ -30,6 +29,7 @@
 #include "platform/thread.h"
 #include "platform/threadCounts.h"
 #include "probes/processThreads.h"
+#include "reference/literalFormulas.h"
 #include "view/view.h"
 
 namespace {

@@ -39,6 +39,22 @@ inline long double Fraction(std::uint64_t K, std::uint32_t N) {
     return K == 0 ? 1.0L : Escape(K, N);
 }
 
+// The escape fraction of a routine without a trap, whose orbit starts at the state
+// (State...): Step(State...) takes a step and says whether the orbit escaped; the cycle
+// check watches the whole state.
+template <class TStep, class... TState>
+[[gnu::always_inline]] inline long double PlainFraction(std::uint32_t N, TStep Step,
+                                                        TState... State) {
+    if (N == 0) return 1.0L;
+    TOrbitCheck<sizeof...(TState)> Orbit;
+    for (std::uint64_t k = 1; k <= N; ++k) {
+        if (GivenUp(k)) return 1.0L;
+        if (Step(State...)) return Escape(k, N);
+        if (Orbit.Returns(k, State...)) return 1.0L;
+    }
+    return 1.0L;
+}
+
 // The first step at which the Mandelbrot routines look for a trap in their orbit, and how
 // much farther each next look lies. A look costs about fifty steps: at most a tenth of
 // the steps of an orbit that ends just after the first, less and less for longer ones,
@@ -216,28 +232,19 @@ long double Julia5(std::uint32_t N, long double X, long double Y, long double X0
 
 long double BarnsleyMandelbrot1(std::uint32_t N, long double X, long double Y, long double X0,
                                 long double Y0) {
-    if (N == 0) return 1.0L;
-    long double zr = X0, zi = Y0;
-    TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
+    const auto Escapes = [=](long double& zr, long double& zi) {
         const long double s = Shift(zr, zr >= 0);
         zr = s * X - zi * Y;
         zi = s * Y + zi * X;
         const long double dr = zr - X0, di = zi - Y0;
-        if (dr * dr + di * di > 4) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
-    }
-    return 1.0L;
+        return dr * dr + di * di > 4;
+    };
+    return PlainFraction(N, Escapes, X0, Y0);
 }
 
 long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, long double X0,
                                 long double Y0) {
-    if (N == 0) return 1.0L;
-    long double zr = X0, zi = Y0;
-    TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
+    const auto Escapes = [=](long double& zr, long double& zi) {
         long double s = zr;
         if (zr < 0) {
             s = zr + 1;
@@ -246,51 +253,36 @@ long double BarnsleyMandelbrot4(std::uint32_t N, long double X, long double Y, l
         }
         zr = s * s - zi * zi + Y;
         zi = s * 2 * zi + X;
-        if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
-    }
-    return 1.0L;
+        return zr * zr + zi * zi > 4;
+    };
+    return PlainFraction(N, Escapes, X0, Y0);
 }
 
 long double BarnsleyJulia1(std::uint32_t N, long double X, long double Y, long double X0,
                            long double Y0) {
-    if (N == 0) return 1.0L;
-    long double zr = X, zi = Y;
-    TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
+    const auto Escapes = [=](long double& zr, long double& zi) {
         const long double s = Shift(zr, zr >= 0);
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
-        if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
-    }
-    return 1.0L;
+        return zr * zr + zi * zi > 4;
+    };
+    return PlainFraction(N, Escapes, X, Y);
 }
 
 long double BarnsleyJulia2(std::uint32_t N, long double X, long double Y, long double X0,
                            long double Y0) {
-    if (N == 0) return 1.0L;
-    long double zr = X, zi = Y;
-    TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
+    const auto Escapes = [=](long double& zr, long double& zi) {
         const long double s = Shift(zr, zr * Y0 + zi * X0 >= 0);
         zr = s * X0 - zi * Y0;
         zi = s * Y0 + zi * X0;
-        if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
-    }
-    return 1.0L;
+        return zr * zr + zi * zi > 4;
+    };
+    return PlainFraction(N, Escapes, X, Y);
 }
 
 long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long double X0,
                            long double Y0) {
-    if (N == 0) return 1.0L;
-    long double zr = X, zi = Y;
-    TOrbitCheck<2> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
+    const auto Escapes = [=](long double& zr, long double& zi) {
         const long double t = zr;
         if (t > 0) {
             zr = t * t + zi * zi - 1;
@@ -299,24 +291,18 @@ long double BarnsleyJulia3(std::uint32_t N, long double X, long double Y, long d
             zr = t * t + zi * zi - 1 + X0 * t;
             zi = t * 2 * zi + Y0 * t;
         }
-        if (zr * zr + zi * zi > 4) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi)) return 1.0L;
-    }
-    return 1.0L;
+        return zr * zr + zi * zi > 4;
+    };
+    return PlainFraction(N, Escapes, X, Y);
 }
 
 long double Spider(std::uint32_t N, long double X, long double Y, long double, long double) {
-    if (N == 0) return 1.0L;
-    long double zr = X, zi = Y, cr = X, ci = Y;
-    TOrbitCheck<4> Orbit;
-    for (std::uint64_t k = 1; k <= N; ++k) {
-        if (GivenUp(k)) return 1.0L;
+    const auto Escapes = [](long double& zr, long double& zi, long double& cr, long double& ci) {
         TPower2::Step(zr, zi, cr, ci);
         cr = cr / 2 + zr;
         ci = ci / 2 + zi;
         const long double dr = zr - cr, di = zi - ci;
-        if (RootExceeds(dr * dr + di * di, 4)) return Escape(k, N);
-        if (Orbit.Returns(k, zr, zi, cr, ci)) return 1.0L;
-    }
-    return 1.0L;
+        return RootExceeds(dr * dr + di * di, 4);
+    };
+    return PlainFraction(N, Escapes, X, Y, X, Y);
 }

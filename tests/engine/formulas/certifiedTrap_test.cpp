@@ -8,12 +8,13 @@
 #include <random>
 #include <vector>
 
-#include "bench/literalFormulas.h"
 #include "engine/formulas/formulas.h"
 #include "engine/formulas/powerSteps.h"
 #include "engine/rows/renderRow.h"
 #include "engine/rows/renderTables.h"
 #include "platform/fpu.h"
+#include "reference/literalFormulas.h"
+#include "tests/support/latePoint.h"
 #include "tests/support/literalRow.h"
 #include "tests/support/sameBits.h"
 
@@ -161,17 +162,6 @@ TEST_P(TrappedView, MatchesTheLiteralRoutine) {
 INSTANTIATE_TEST_SUITE_P(Table, TrappedView, testing::ValuesIn(Views),
                          [](const testing::TestParamInfo<TView>& I) { return I.param.Name; });
 
-struct TLatePoint {
-    const char* Name;
-    int Formula;
-    std::uint32_t N;
-    long double X, Y, X0, Y0;
-};
-
-void PrintTo(const TLatePoint& P, std::ostream* Out) {
-    *Out << P.Name;
-}
-
 // Points just outside, whose orbits linger beside a cycle for a long time and then
 // escape, and points inside whose cycle no closed form gives.
 const TLatePoint LatePoints[] = {
@@ -189,15 +179,10 @@ const TLatePoint LatePoints[] = {
 class LateTrapPoint : public testing::TestWithParam<TLatePoint> {};
 
 TEST_P(LateTrapPoint, GivesTheLiteralResult) {
-    const TLatePoint& P = GetParam();
-    const auto f = static_cast<std::size_t>(P.Formula);
-    const long double A = Formulas[f](P.N, P.X, P.Y, P.X0, P.Y0);
-    const long double B = Literal::Formulas[f](P.N, P.X, P.Y, P.X0, P.Y0);
-    EXPECT_TRUE(SameBits(A, B)) << static_cast<double>(A) << " against " << static_cast<double>(B);
+    EXPECT_TRUE(GivesTheLiteralResult(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LateTrapPoint, testing::ValuesIn(LatePoints),
-                         [](const testing::TestParamInfo<TLatePoint>& I) { return I.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, LateTrapPoint, testing::ValuesIn(LatePoints), LatePointName);
 
 // Orbits that escape pass close to cycles of nearby constants and linger by repelling or
 // parabolic ones; no state along them may be certified, for any period.

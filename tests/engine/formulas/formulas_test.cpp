@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
 
-#include "bench/literalFormulas.h"
+#include "reference/literalFormulas.h"
+#include "tests/support/latePoint.h"
 #include "tests/support/sameBits.h"
 
 namespace {
@@ -126,24 +128,17 @@ TEST(Formulas, RootRoundingCaseReallyRoundsOntoTheLimit) {
     EXPECT_TRUE(SameBits(std::sqrt(D), 4.0L));
 }
 
-TEST(Formulas, TableHoldsTheRoutinesInListOrder) {
-    const TFormulaFunc Expected[] = {Mandelbrot2,
-                                     Mandelbrot3,
-                                     Mandelbrot4,
-                                     Mandelbrot5,
-                                     Julia2,
-                                     Julia3,
-                                     Julia4,
-                                     Julia5,
-                                     BarnsleyMandelbrot1,
-                                     BarnsleyMandelbrot4,
-                                     BarnsleyJulia1,
-                                     BarnsleyJulia2,
-                                     BarnsleyJulia3,
-                                     Spider};
-    ASSERT_EQ(Formulas.size(), 14u);
-    for (std::size_t f = 0; f < 14; ++f)
-        EXPECT_EQ(Formulas[f], Expected[f]) << f;
+// Each entry of the catalogue is a formula of its own: a line copied for a new formula
+// and left half changed would show here.
+TEST(Formulas, CatalogueEntriesAreDistinct) {
+    for (std::size_t f = 0; f < FormulaCount; ++f) {
+        for (std::size_t g = 0; g < f; ++g) {
+            SCOPED_TRACE(testing::Message() << "entries " << g << " and " << f);
+            EXPECT_NE(FormulaCatalogue[f].Routine, FormulaCatalogue[g].Routine);
+            EXPECT_NE(Literal::Formulas[f], Literal::Formulas[g]);
+            EXPECT_STRNE(FormulaCatalogue[f].Caption, FormulaCatalogue[g].Caption);
+        }
+    }
 }
 
 // At high limits the cycle check ends most interior points early; the results must stay
@@ -154,6 +149,7 @@ TEST(Formulas, CycleCheckKeepsTheLiteralResultsAtHighLimits) {
     const long double WithInterior[][2] = {
         {0, 0},       {0, 0}, {0, 0}, {0, 0},    {-0.1L, 0.1L}, {-0.1L, 0.1L}, {-0.1L, 0.1L},
         {0.4L, 0.3L}, {0, 0}, {0, 0}, {1, 0.2L}, {0.8L, 0.3L},  {0.8L, 0.3L},  {0, 0}};
+    static_assert(std::size(WithInterior) == FormulaCount, "a constant for each formula");
     for (std::size_t f = 0; f < Formulas.size(); ++f) {
         int Mismatches = 0, Inside = 0;
         for (int i = 0; i <= 20; ++i) {
@@ -170,17 +166,6 @@ TEST(Formulas, CycleCheckKeepsTheLiteralResultsAtHighLimits) {
         EXPECT_EQ(Mismatches, 0) << "formula " << f;
         EXPECT_GT(Inside, 0) << "formula " << f << " has no interior point in the view";
     }
-}
-
-struct TLatePoint {
-    const char* Name;
-    int Formula;
-    std::uint32_t N;
-    long double X, Y, X0, Y0;
-};
-
-void PrintTo(const TLatePoint& P, std::ostream* Out) {
-    *Out << P.Name;
 }
 
 // Orbits that take thousands of steps before they either repeat exactly or escape.
@@ -204,14 +189,9 @@ const TLatePoint LatePoints[] = {
 class LatePoint : public testing::TestWithParam<TLatePoint> {};
 
 TEST_P(LatePoint, GivesTheLiteralResult) {
-    const TLatePoint& P = GetParam();
-    const std::size_t f = static_cast<std::size_t>(P.Formula);
-    const long double A = Formulas[f](P.N, P.X, P.Y, P.X0, P.Y0);
-    const long double B = Literal::Formulas[f](P.N, P.X, P.Y, P.X0, P.Y0);
-    EXPECT_TRUE(SameBits(A, B)) << static_cast<double>(A) << " against " << static_cast<double>(B);
+    EXPECT_TRUE(GivesTheLiteralResult(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LatePoint, testing::ValuesIn(LatePoints),
-                         [](const testing::TestParamInfo<TLatePoint>& I) { return I.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, LatePoint, testing::ValuesIn(LatePoints), LatePointName);
 
 } // namespace

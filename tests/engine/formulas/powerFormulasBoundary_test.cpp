@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "bench/literalFormulas.h"
+#include "reference/literalFormulas.h"
 
 namespace {
 

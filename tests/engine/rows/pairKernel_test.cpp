@@ -10,7 +10,6 @@
 #include <ostream>
 #include <vector>
 
-#include "bench/literalFormulas.h"
 #include "engine/formulas/abandon.h"
 #include "engine/formulas/formulas.h"
 #include "engine/rows/gradient.h"
@@ -20,6 +19,7 @@
 #include "platform/fpu.h"
 #include "platform/thread.h"
 #include "platform/threadCounts.h"
+#include "reference/literalFormulas.h"
 #include "tests/support/literalRow.h"
 
 namespace {

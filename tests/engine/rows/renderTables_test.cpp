@@ -9,11 +9,11 @@
 #include <numeric>
 #include <vector>
 
-#include "bench/literalFormulas.h"
 #include "engine/formulas/formulas.h"
 #include "engine/rows/renderRow.h"
 #include "engine/rows/rowJob.h"
 #include "platform/fpu.h"
+#include "reference/literalFormulas.h"
 #include "tests/support/literalRow.h"
 #include "tests/support/sameBits.h"
 

@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "bench/literalFormulas.h"
+#include "engine/formulas/formulaCatalogue.h"
 #include "platform/threadCounts.h"
+#include "reference/literalFormulas.h"
 
 namespace {
 
@@ -154,11 +155,6 @@ struct TSize {
 
 const TSize Sizes[] = {{1, 1}, {3, 2}, {1, 7}, {21, 15}, {6, 90}, {0, 5}, {5, 0}};
 
-// Each formula at a constant that gives it a picture worth the name.
-const long double Constants[14][2] = {
-    {0, 0},       {0, 0}, {0, 0}, {0, 0},       {0.2L, 0.6L}, {0.4L, 0.7L}, {0.6L, 0.55L},
-    {0.8L, 0.6L}, {0, 0}, {0, 0}, {0.9L, 0.9L}, {0.9L, 0.9L}, {1, 0.6L},    {0, 0}};
-
 class FormulaRender : public testing::TestWithParam<int> {};
 
 TEST_P(FormulaRender, MatchesTheLiteralPictureOnEveryThreadCount) {
@@ -170,7 +166,8 @@ TEST_P(FormulaRender, MatchesTheLiteralPictureOnEveryThreadCount) {
                                                 << S.W << " x " << S.H);
                 TRender R{S.W, S.H, Formulas[F], Literal::Formulas[F], Gradient};
                 R.XMin = V.XMin, R.XMax = V.XMax, R.YMin = V.YMin, R.YMax = V.YMax;
-                R.X0 = Constants[F][0], R.Y0 = Constants[F][1];
+                // The constant the formula's entry loads: one that gives it a picture.
+                R.X0 = FormulaCatalogue[F].X0, R.Y0 = FormulaCatalogue[F].Y0;
                 const std::vector<std::uint32_t> Want = Expected(R);
                 for (int Threads : ThreadCounts) {
                     SCOPED_TRACE(testing::Message() << Threads << " threads");
@@ -184,7 +181,8 @@ TEST_P(FormulaRender, MatchesTheLiteralPictureOnEveryThreadCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormulas, FormulaRender, testing::Range(0, 14));
+INSTANTIATE_TEST_SUITE_P(AllFormulas, FormulaRender,
+                         testing::Range(0, static_cast<int>(FormulaCount)));
 
 TEST(FrBuilder, WithoutProgressBarRendersTheSamePicture) {
     TRender R{16, 9, Mandelbrot2, Literal::Mandelbrot2};

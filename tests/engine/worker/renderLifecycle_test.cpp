@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "bench/literalFormulas.h"
 #include "engine/parallel/parallelRows.h"
 #include "engine/parallel/rowPool.h"
 #include "engine/worker/frBuilder.h"
 #include "platform/threadCounts.h"
 #include "probes/processThreads.h"
+#include "reference/literalFormulas.h"
 #include "tests/support/serveUntil.h"
 
 namespace {
@@ -39,7 +39,7 @@ constexpr std::array<TFormulaFunc, sizeof...(F)> EnteringTable(std::index_sequen
     return {Entering<F>...};
 }
 
-const auto EnteringFormulas = EnteringTable(std::make_index_sequence<14>());
+const auto EnteringFormulas = EnteringTable(std::make_index_sequence<FormulaCount>());
 
 struct TRun {
     std::vector<std::uint32_t> Pixels;
@@ -96,7 +96,8 @@ TEST_P(StopInsideAPixelTest, EndsTheRenderAndCommitsNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormulas, StopInsideAPixelTest, testing::Range(0, 14));
+INSTANTIATE_TEST_SUITE_P(AllFormulas, StopInsideAPixelTest,
+                         testing::Range(0, static_cast<int>(FormulaCount)));
 
 // Row 0 overflows at its first pixel; every later pixel never escapes.
 long double FaultOnRow0(std::uint32_t N, long double X, long double Y, long double X0,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/formulas/formulaCatalogue.h"
 #include "platform/numbers.h"
 #include "tests/support/fixture.h"
 #include "tests/support/paintBoxMouse.h"
@@ -548,8 +549,9 @@ TEST_F(NavigationTest, FormulaPresetsLoadTheConstant) {
         {"0", "0"},     {"0", "0"},      {"0", "0"},     {"0", "0"}, {"0.2", "0.6"},
         {"0.4", "0.7"}, {"0.6", "0.55"}, {"0.8", "0.6"}, {"0", "0"}, {"0", "0"},
         {"0.9", "0.9"}, {"0.9", "0.9"},  {"1", "0.6"},   {"7", "8"}};
+    ASSERT_EQ(Presets.size(), FormulaCount);
     const TTexts View = {"-0.5", "0.5", "-0.25", "0.25"};
-    for (int Index = -1; Index < 14; ++Index) {
+    for (int Index = -1; Index < static_cast<int>(FormulaCount); ++Index) {
         SCOPED_TRACE(Index);
         SetView(View);
         Form1->Edit9->setText(QStringLiteral("123"));

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/formulas/formulas.h"
+#include "engine/formulas/formulaCatalogue.h"
 
-// The fourteen formula routines transcribed as literally as possible: a square root in
-// every escape test that has one, no shared helpers. The benchmark times the engine's
-// routines against these, and the engine tests check that both agree bit for bit.
+// The formula routines transcribed as literally as possible: a square root in every
+// escape test that has one, no shared helpers, no cycle check, no trap. The benchmark
+// times the engine's routines against these, and the engine tests check that both agree
+// bit for bit. Not part of the program.
 namespace Literal {
 
 inline long double Fraction(std::uint64_t k, std::uint32_t N) {
@@ -221,19 +222,10 @@ inline long double Spider(std::uint32_t N, long double X, long double Y, long do
     return 1.0L;
 }
 
-inline const std::array<TFormulaFunc, 14> Formulas = {Mandelbrot2,
-                                                      Mandelbrot3,
-                                                      Mandelbrot4,
-                                                      Mandelbrot5,
-                                                      Julia2,
-                                                      Julia3,
-                                                      Julia4,
-                                                      Julia5,
-                                                      BarnsleyMandelbrot1,
-                                                      BarnsleyMandelbrot4,
-                                                      BarnsleyJulia1,
-                                                      BarnsleyJulia2,
-                                                      BarnsleyJulia3,
-                                                      Spider};
+// In the order of the catalogue; an entry without a literal routine does not compile.
+#define SPIRALUX_LITERAL_ROUTINE(Routine, ...) &Literal::Routine,
+inline constexpr std::array<TFormulaFunc, FormulaCount> Formulas = {
+    SPIRALUX_FORMULAS(SPIRALUX_LITERAL_ROUTINE)};
+#undef SPIRALUX_LITERAL_ROUTINE
 
 } // namespace Literal
