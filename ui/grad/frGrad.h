@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QColor>
 #include <QDialog>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/gradient.h"
+#include "ui/common/gradientStrip.h"
 
 class QLabel;
 class QLineEdit;
@@ -111,11 +111,3 @@ extern std::vector<TGrad> EditorGradients;
 extern std::int32_t SelectedStop;
 extern std::int32_t HoverStop;
 extern bool StopDragging;
-
-// Canvas colours (red in the low byte) to and from Qt's colours.
-QColor QColorOf(TColor Color);
-TColor TColorOf(const QColor& Color);
-
-// A colour strip of Grad over Rect: one column per x from the left edge to the right
-// edge inclusive (the last one falls just outside), sampled at (x - left) / width.
-void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect);

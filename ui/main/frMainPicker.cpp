@@ -10,10 +10,10 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "ui/common/gradientStrip.h"
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
 #include "ui/widgets/ownerDrawnItems.h"
-#include "ui/widgets/stripView.h"
 
 namespace {
 
