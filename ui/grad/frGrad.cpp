@@ -73,6 +73,12 @@ TColor MeanColor(TColor A, TColor B) {
     return Mean;
 }
 
+// Room for one more element. The room grows by half at a time: room for exactly one
+// more would copy every stop at each Add.
+template <class T> void MakeRoomForOne(std::vector<T>& Items) {
+    if (Items.size() == Items.capacity()) Items.reserve(Items.size() + Items.size() / 2 + 1);
+}
+
 QString SwatchText(TColor Color) {
     return QString::asprintf("#%02X%02X%02X", Color & 0xFF, (Color >> 8) & 0xFF,
                              (Color >> 16) & 0xFF);
@@ -390,6 +396,8 @@ void TForm2::ShowSwatch(TColor Color) {
     QPalette Text = Label4->palette();
     Text.setColor(QPalette::WindowText, ReadableTextOn(QColorOf(Color)));
     Label4->setPalette(Text);
+    // An unchanged swatch is not marked for repainting (see ShowStop).
+    if (Shape1->BrushColor == QColorOf(Color) && Shape1->PenColor == QColorOf(Color)) return;
     Shape1->BrushColor = QColorOf(Color);
     Shape1->PenColor = QColorOf(Color);
     Shape1->update();
@@ -399,7 +407,12 @@ void TForm2::ShowStop(int Stop) {
     const auto I = static_cast<std::size_t>(Stop);
     Edit1->setReadOnly(Stop == 0 || Stop == StopCount(CurrentGrad()) - 1);
     // For an inner stop the text passes through Edit1Change, which may move the stop.
-    SetEditText(Edit1, PositionText(CurrentGrad()->Positions[I]));
+    // The text shown already, cursor at its start, is not set again: setting it moves the
+    // cursor to the end and back, which marks the field for repainting, and a button's
+    // press repaints whatever is marked, so each of a thousand queued Adds would paint it.
+    const QString Text = PositionText(CurrentGrad()->Positions[I]);
+    if (Edit1->text() != Text || Edit1->cursorPosition() != 0 || Edit1->hasSelectedText())
+        SetEditText(Edit1, Text);
     ShowSwatch(CurrentGrad()->Colors[I]);
 }
 
@@ -519,9 +532,9 @@ void TForm2::Button7Click(QObject*) {
     const long double Position =
         FpuChecked([&] { return (Grad->Positions[I - 1] + Grad->Positions[I]) / 2; });
     const TColor Color = MeanColor(Grad->Colors[I - 1], Grad->Colors[I]);
-    // Reserving first keeps the two arrays the same length if memory runs out.
-    Grad->Positions.reserve(Grad->Positions.size() + 1);
-    Grad->Colors.reserve(Grad->Colors.size() + 1);
+    // Room in both arrays first keeps them the same length if memory runs out.
+    MakeRoomForOne(Grad->Positions);
+    MakeRoomForOne(Grad->Colors);
     Grad->Positions.insert(Grad->Positions.begin() + K, Position);
     Grad->Colors.insert(Grad->Colors.begin() + K, Color);
     MarkStopsForRepaint();
