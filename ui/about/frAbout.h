@@ -12,6 +12,7 @@
 #include "engine/render/gradient.h"
 #include "engine/render/pixelbuffer.h"
 #include "ui/common/renderSession.h"
+#include "ui/widgets/linkLabel.h"
 
 class QHideEvent;
 class QShowEvent;
@@ -20,23 +21,6 @@ class QPushButton;
 class TFrBuilder;
 class TPanel;
 class TThread;
-
-// A link label: reports the pointer entering and leaving it and a left click, so that
-// the window's handlers (connected with the link as their sender) can act on whichever
-// link it was.
-class TLinkLabel : public QLabel {
-  public:
-    TLinkLabel(const QString& Text, QWidget* Parent);
-
-    std::function<void()> OnClick;
-    std::function<void()> OnMouseEnter;
-    std::function<void()> OnMouseLeave;
-
-  protected:
-    void enterEvent(QEnterEvent* Event) override;
-    void leaveEvent(QEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-};
 
 // The About window: product name, credit, links, note and the zoom slideshow.
 class TForm3 : public QDialog {

@@ -1,11 +1,9 @@
 #include "ui/grad/frGrad.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -22,6 +20,7 @@
 #include "ui/common/guarded.h"
 #include "ui/common/placement.h"
 #include "ui/widgets/colorDialog.h"
+#include "ui/widgets/linkLabel.h"
 #include "ui/widgets/ownerDrawnItems.h"
 #include "ui/widgets/paintBox.h"
 #include "ui/widgets/panel.h"
@@ -57,9 +56,6 @@ bool LastMarkerDrawn = false;
 
 // Whether MarkStopsForRepaint's marks are on their way.
 bool RepaintPosted = false;
-
-// A left press on the swatch that its release may turn into a click.
-bool SwatchPressed = false;
 
 int StopCount(const TGrad* Grad) {
     return Grad ? static_cast<int>(Grad->Positions.size()) : 0;
@@ -147,10 +143,10 @@ void TForm2::CreateControls() {
     Panel2->setAutoFillBackground(true);
     Shape1 = Named(new TShape(Panel2), "Shape1", Panel2->contentsRect());
     Shape1->PenColor = Qt::white;
-    Label4 = Named(new QLabel(Panel2), "Label4", Panel2->contentsRect());
+    Label4 = Named(new TLinkLabel(QString(), Panel2), "Label4", Panel2->contentsRect());
+    Label4->ActsAsButton = true;
     Label4->setAlignment(Qt::AlignCenter);
     Label4->hide();
-    Label4->installEventFilter(this);
 
     Button7 = NewButton(this, "Button7", QRect(255, 190, 106, 25), "Add");
     Button8 = NewButton(this, "Button8", QRect(255, 220, 106, 25), "Delete");
@@ -175,6 +171,11 @@ void TForm2::ConnectHandlers() {
     ConnectGuarded(ListBox1, &QListWidget::currentRowChanged, this, &TForm2::ListBox1Click);
     // textChanged fires only for a real change, so setting the same text again is none.
     ConnectGuarded(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseEnter, this, &TForm2::Label4MouseEnter);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseLeave, this, &TForm2::Label4MouseLeave);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseDown, this, &TForm2::Label4MouseDown);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseUp, this, &TForm2::Label4MouseUp);
+    ConnectGuarded(Label4, &TLinkLabel::OnClick, this, &TForm2::Label4Click);
 
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
     PaintBox2->OnPaint = [this](QPainter& Canvas) {
@@ -201,45 +202,6 @@ void TForm2::showEvent(QShowEvent* Event) {
         KeepDialogWhole(this);
     }
     QDialog::showEvent(Event);
-}
-
-// The swatch label has no mouse signals of its own: its events become the handlers.
-bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched != Label4) return QDialog::eventFilter(Watched, Event);
-    switch (Event->type()) {
-    case QEvent::Enter:
-        Guarded(this, [&] { Label4MouseEnter(Label4); });
-        return false;
-    case QEvent::Leave:
-        Guarded(this, [&] { Label4MouseLeave(Label4); });
-        return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto* Mouse = static_cast<QMouseEvent*>(Event);
-        const QPoint P = Mouse->position().toPoint();
-        // The second press of a double click clicks nothing.
-        if (Mouse->button() == Qt::LeftButton)
-            SwatchPressed = Event->type() == QEvent::MouseButtonPress;
-        Guarded(this, [&] {
-            Label4MouseDown(Label4, Mouse->button(), Mouse->modifiers(), P.x(), P.y());
-        });
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto* Mouse = static_cast<QMouseEvent*>(Event);
-        const QPoint P = Mouse->position().toPoint();
-        const Qt::MouseButton Button = Mouse->button();
-        const Qt::KeyboardModifiers Shift = Mouse->modifiers();
-        const bool Click = Button == Qt::LeftButton && SwatchPressed && Label4->rect().contains(P);
-        if (Button == Qt::LeftButton) SwatchPressed = false;
-        // As with any control, the click comes before the release handler.
-        if (Click) Guarded(this, [&] { Label4Click(Label4); });
-        Guarded(this, [&] { Label4MouseUp(Label4, Button, Shift, P.x(), P.y()); });
-        return true;
-    }
-    default:
-        return QDialog::eventFilter(Watched, Event);
-    }
 }
 
 TGrad* TForm2::CurrentGrad() const {

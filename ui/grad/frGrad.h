@@ -7,6 +7,7 @@
 
 #include "engine/render/gradient.h"
 #include "ui/common/gradientStrip.h"
+#include "ui/widgets/linkLabel.h"
 
 class QLabel;
 class QLineEdit;
@@ -66,7 +67,7 @@ class TForm2 : public QDialog {
     QLabel* Label3;
     TPanel* Panel2;
     TShape* Shape1;
-    QLabel* Label4;
+    TLinkLabel* Label4;
     QPushButton* Button7;
     QPushButton* Button8;
     QPushButton* Button5;
@@ -74,7 +75,6 @@ class TForm2 : public QDialog {
     TColorDialog* ColorDialog1;
 
   protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
 
   private:
