@@ -1,6 +1,5 @@
 #include "ui/grad/frGrad.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,10 +14,10 @@
 #include "platform/fpu.h"
 #include "platform/numbers.h"
 #include "ui/common/controlFactory.h"
-#include "ui/common/devicePixels.h"
 #include "ui/common/gradientStrip.h"
 #include "ui/common/guarded.h"
 #include "ui/common/placement.h"
+#include "ui/grad/markerStrip.h"
 #include "ui/widgets/colorDialog.h"
 #include "ui/widgets/linkLabel.h"
 #include "ui/widgets/ownerDrawnItems.h"
@@ -39,20 +38,6 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clNavy = 0x800000;
-
-// The marker strip paints from a picture of its own, which keeps its pixels from one
-// paint to the next. A marker drawn at once (a hover colour, the press on a marker) lands
-// here and is shown by a repaint that only copies the picture, so it stays visible until
-// the strip's next full repaint, which clears the picture and runs PaintBox2Paint: that
-// draws every marker in its plain colour. The picture has the screen's device pixels,
-// so that the triangles are drawn at its resolution, not enlarged from the layout's.
-QImage MarkerCanvas;
-bool MarkerRepaintDue = true;
-bool PaintingMarkers = false;
-// The marker PaintBox2Paint drew last: drawing it again changes no pixel.
-int LastMarkerX = 0;
-TColor LastMarkerFill = 0;
-bool LastMarkerDrawn = false;
 
 // Whether MarkStopsForRepaint's marks are on their way.
 bool RepaintPosted = false;
@@ -106,7 +91,6 @@ TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
 
 TForm2::~TForm2() {
     EditorGradients.clear();
-    MarkerCanvas = QImage();
 }
 
 void TForm2::CreateControls() {
@@ -123,9 +107,7 @@ void TForm2::CreateControls() {
 
     Panel1 = Named(new TPanel(this), "Panel1", QRect(5, 130, 466, 41));
     PaintBox1 = Named(new TPaintBox(Panel1), "PaintBox1", Panel1->contentsRect());
-    PaintBox2 = Named(new TPaintBox(this), "PaintBox2", QRect(1, 170, 474, 11));
-    MarkerCanvas = QImage();
-    FitMarkerCanvas();
+    PaintBox2 = Named(new TMarkerStrip(this), "PaintBox2", QRect(1, 170, 474, 11));
 
     Label1 = NewLabel(this, "Label1", QPoint(10, 195), "Position:");
     Edit1 = Named(new QLineEdit(this), "Edit1", QRect(55, 190, 76, 22));
@@ -178,19 +160,7 @@ void TForm2::ConnectHandlers() {
     ConnectGuarded(Label4, &TLinkLabel::OnClick, this, &TForm2::Label4Click);
 
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
-    PaintBox2->OnPaint = [this](QPainter& Canvas) {
-        FitMarkerCanvas();
-        if (MarkerRepaintDue) {
-            MarkerRepaintDue = false;
-            MarkerCanvas.fill(Qt::transparent);
-            PaintingMarkers = true;
-            LastMarkerDrawn = false;
-            PaintBox2Paint(PaintBox2);
-            PaintingMarkers = false;
-        }
-        // The picture's pixel ratio maps it 1:1 onto the screen's pixels.
-        Canvas.drawImage(0, 0, MarkerCanvas);
-    };
+    PaintBox2->OnDrawMarkers = [this] { PaintBox2Paint(PaintBox2); };
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseDown, this, &TForm2::PaintBox2MouseDown);
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseMove, this, &TForm2::PaintBox2MouseMove);
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseUp, this, &TForm2::PaintBox2MouseUp);
@@ -226,56 +196,6 @@ int TForm2::StopAtX(int X) const {
     return -1;
 }
 
-void TForm2::FitMarkerCanvas() {
-    const qreal Ratio = PaintBox2->devicePixelRatioF();
-    const QSize Pixels = ToDevicePixels(PaintBox2->size(), Ratio);
-    if (MarkerCanvas.size() == Pixels && MarkerCanvas.devicePixelRatio() == Ratio) return;
-    MarkerCanvas = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
-    MarkerCanvas.setDevicePixelRatio(Ratio);
-    MarkerCanvas.fill(Qt::transparent);
-    MarkerRepaintDue = true;
-}
-
-// The triangle (X, 0), (X + 4, H - 1), (X - 4, H - 1) on the picture's pixels, row by
-// row: each row's outline lies on the two slanted edges, the bottom is all outline. At a
-// ratio of 1 the base spans the 9 columns X - 4 to X + 4 and the apex is the single
-// pixel (X, 0); at a ratio r the marker covers the same area, r pixels to each of its
-// columns and rows, with outlines of Round(r) pixels.
-void TForm2::DrawStopMarker(int X, TColor Fill) {
-    const double R = MarkerCanvas.devicePixelRatio();
-    const int Rows = MarkerCanvas.height();
-    const int Line = std::max(1, static_cast<int>(std::lround(R)));
-    // The marker's axis: the middle of column X.
-    const double Axis = (X + 0.5) * R;
-    const QRgb Outline = qRgb(0, 0, 0);
-    const QRgb Inside = QColorOf(Fill).rgb();
-    for (int Row = 0; Row < Rows; ++Row) {
-        // The row's width in layout pixels, 1 at the apex and 9 at the base; its edges
-        // rounded to the nearest column boundary (they never fall on a half).
-        const double Width = Rows > 1 ? 1 + 8.0 * Row / (Rows - 1) : 9;
-        const int Left = static_cast<int>(std::floor(Axis - Width * R / 2 + 0.5));
-        const int Right = static_cast<int>(std::floor(Axis + Width * R / 2 + 0.5));
-        const bool Base = Row >= Rows - Line;
-        auto* Pixels = reinterpret_cast<QRgb*>(MarkerCanvas.scanLine(Row));
-        for (int Column = std::max(Left, 0); Column < std::min(Right, MarkerCanvas.width());
-             ++Column) {
-            const bool Edge = Base || Column < Left + Line || Column >= Right - Line;
-            Pixels[Column] = Edge ? Outline : Inside;
-        }
-    }
-    if (!PaintingMarkers) PaintBox2->repaint();
-}
-
-void TForm2::RepaintMarkersNow() {
-    MarkerRepaintDue = true;
-    PaintBox2->repaint();
-}
-
-void TForm2::InvalidateMarkers() {
-    MarkerRepaintDue = true;
-    PaintBox2->update();
-}
-
 // Only the current gradient's strip can have changed.
 QRect TForm2::CurrentStripRect() const {
     QListWidgetItem* Item = ListBox1->currentItem();
@@ -292,7 +212,7 @@ void TForm2::InvalidateCurrentStrip() {
 // The marker picture is due at once, so that whatever paints the strip meanwhile draws
 // the stops as they are.
 void TForm2::MarkStopsForRepaint() {
-    MarkerRepaintDue = true;
+    PaintBox2->MarkDue();
     if (RepaintPosted) return;
     RepaintPosted = true;
     QMetaObject::invokeMethod(
@@ -301,7 +221,7 @@ void TForm2::MarkStopsForRepaint() {
             RepaintPosted = false;
             InvalidateCurrentStrip();
             PaintBox1->update();
-            InvalidateMarkers();
+            PaintBox2->Invalidate();
         },
         Qt::QueuedConnection);
 }
@@ -309,7 +229,7 @@ void TForm2::MarkStopsForRepaint() {
 void TForm2::RepaintAllNow() {
     ListBox1->viewport()->repaint(CurrentStripRect());
     PaintBox1->repaint();
-    RepaintMarkersNow();
+    PaintBox2->RepaintNow();
 }
 
 void TForm2::ListBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect) {
@@ -325,15 +245,7 @@ void TForm2::PaintBox2Paint(QObject*) {
     const TGrad* Grad = CurrentGrad();
     for (int I = 0; I < StopCount(Grad); ++I) {
         const int X = StopToX(Grad->Positions[static_cast<std::size_t>(I)]);
-        const TColor Fill = I == SelectedStop ? clBlack : clWhite;
-        // Thousands of stops share the strip's few hundred columns: a marker that the
-        // last one drawn already shows is not drawn again.
-        if (PaintingMarkers && LastMarkerDrawn && X == LastMarkerX && Fill == LastMarkerFill)
-            continue;
-        DrawStopMarker(X, Fill);
-        LastMarkerX = X;
-        LastMarkerFill = Fill;
-        LastMarkerDrawn = PaintingMarkers;
+        PaintBox2->DrawMarker(X, I == SelectedStop ? clBlack : clWhite);
     }
 }
 
@@ -349,7 +261,7 @@ void TForm2::ListBox1Click(QObject*) {
     Edit1->setReadOnly(true);
     Button2->setEnabled(ListBox1->currentRow() > 1);
     PaintBox1->update();
-    InvalidateMarkers();
+    PaintBox2->Invalidate();
 }
 
 void TForm2::ShowSwatch(TColor Color) {
@@ -396,9 +308,9 @@ void TForm2::PaintBox2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers
     const int Hit = StopAtX(X);
     if (Hit >= 0) {
         if (SelectedStop >= 0)
-            DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(SelectedStop)]),
+            PaintBox2->DrawMarker(StopToX(Grad->Positions[static_cast<std::size_t>(SelectedStop)]),
                            clWhite);
-        DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(Hit)]), clBlack);
+        PaintBox2->DrawMarker(StopToX(Grad->Positions[static_cast<std::size_t>(Hit)]), clBlack);
         SelectedStop = Hit;
         StopDragging = true;
         ShowStop(Hit);
@@ -418,17 +330,17 @@ void TForm2::PaintBox2MouseMove(QObject*, Qt::KeyboardModifiers, int X, int) {
         if (SelectedStop > 0 && SelectedStop < StopCount(Grad) - 1 && P[S - 1] < T && T < P[S + 1])
             P[S] = T;
         PaintBox1->repaint();
-        RepaintMarkersNow();
+        PaintBox2->RepaintNow();
         SetEditText(Edit1, PositionText(P[S]));
         return;
     }
     const int H = StopAtX(X);
     if (H == HoverStop) return;
     if (HoverStop >= 0)
-        DrawStopMarker(StopToX(P[static_cast<std::size_t>(HoverStop)]),
+        PaintBox2->DrawMarker(StopToX(P[static_cast<std::size_t>(HoverStop)]),
                        HoverStop == SelectedStop ? clBlack : clWhite);
     if (H >= 0)
-        DrawStopMarker(StopToX(P[static_cast<std::size_t>(H)]),
+        PaintBox2->DrawMarker(StopToX(P[static_cast<std::size_t>(H)]),
                        H == SelectedStop ? clNavy : clSkyBlue);
     HoverStop = H;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/render/gradient.h"
 #include "ui/common/gradientStrip.h"
+#include "ui/grad/markerStrip.h"
 #include "ui/widgets/linkLabel.h"
 
 class QLabel;
@@ -53,14 +54,13 @@ class TForm2 : public QDialog {
     // Marker geometry, shared by painting, hit testing and hover colouring.
     int StopToX(long double Position) const;
     int StopAtX(int X) const;
-    void DrawStopMarker(int X, TColor Fill);
 
     QListWidget* ListBox1;
     QPushButton* Button1;
     QPushButton* Button2;
     TPanel* Panel1;
     TPaintBox* PaintBox1;
-    TPaintBox* PaintBox2;
+    TMarkerStrip* PaintBox2;
     QLabel* Label1;
     QLineEdit* Edit1;
     QLabel* Label5;
@@ -94,10 +94,6 @@ class TForm2 : public QDialog {
     // stop and show it as a press on its marker would.
     void ReapplySelection();
     void ShowSwatch(TColor Color);
-    // Sizes the marker strip's picture to the strip's device pixels.
-    void FitMarkerCanvas();
-    void RepaintMarkersNow();
-    void InvalidateMarkers();
     void RepaintAllNow();
     QRect CurrentStripRect() const;
     void InvalidateCurrentStrip();
