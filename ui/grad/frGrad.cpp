@@ -309,7 +309,7 @@ void TForm2::PaintBox2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers
     if (Hit >= 0) {
         if (SelectedStop >= 0)
             PaintBox2->DrawMarker(StopToX(Grad->Positions[static_cast<std::size_t>(SelectedStop)]),
-                           clWhite);
+                                  clWhite);
         PaintBox2->DrawMarker(StopToX(Grad->Positions[static_cast<std::size_t>(Hit)]), clBlack);
         SelectedStop = Hit;
         StopDragging = true;
@@ -338,10 +338,10 @@ void TForm2::PaintBox2MouseMove(QObject*, Qt::KeyboardModifiers, int X, int) {
     if (H == HoverStop) return;
     if (HoverStop >= 0)
         PaintBox2->DrawMarker(StopToX(P[static_cast<std::size_t>(HoverStop)]),
-                       HoverStop == SelectedStop ? clBlack : clWhite);
+                              HoverStop == SelectedStop ? clBlack : clWhite);
     if (H >= 0)
         PaintBox2->DrawMarker(StopToX(P[static_cast<std::size_t>(H)]),
-                       H == SelectedStop ? clNavy : clSkyBlue);
+                              H == SelectedStop ? clNavy : clSkyBlue);
     HoverStop = H;
 }
 

@@ -61,8 +61,7 @@ void TMarkerStrip::DrawMarker(int X, TColor Fill) {
         const int Right = static_cast<int>(std::floor(Axis + Width * R / 2 + 0.5));
         const bool Base = Row >= Rows - Line;
         auto* Pixels = reinterpret_cast<QRgb*>(FCanvas.scanLine(Row));
-        for (int Column = std::max(Left, 0); Column < std::min(Right, FCanvas.width());
-             ++Column) {
+        for (int Column = std::max(Left, 0); Column < std::min(Right, FCanvas.width()); ++Column) {
             const bool Edge = Base || Column < Left + Line || Column >= Right - Line;
             Pixels[Column] = Edge ? Outline : Inside;
         }

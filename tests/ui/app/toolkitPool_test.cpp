@@ -44,9 +44,10 @@ TEST(ToolkitPool, LargePaintingsStartNoThread) {
              Canvas.drawRoundedRect(QRectF(2.5, 2.5, 1990, 1990), 4, 4);
          }},
         {"a smooth scaling",
-         [] { (void)Picture().scaled(3000, 2500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }},
-        {"a conversion",
-         [] { (void)Picture().convertToFormat(QImage::Format_RGBA64); }},
+         [] {
+             (void)Picture().scaled(3000, 2500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+         }},
+        {"a conversion", [] { (void)Picture().convertToFormat(QImage::Format_RGBA64); }},
     };
     KeepToolkitPoolStarted(2);
     for (const TCase& Case : Cases) {
