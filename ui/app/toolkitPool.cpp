@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/threadBudget.h"
+
 namespace {
 
 // The toolkit's parts of a fill or a conversion need a few tens of KiB of stack; the
@@ -26,4 +28,5 @@ void KeepToolkitPoolStarted(int Threads) {
     for (int I = 0; I < Count; ++I)
         Pool->start([Hold] { Hold->acquire(); });
     Hold->release(Count);
+    NoteToolkitPoolStarted(Count);
 }
