@@ -307,6 +307,8 @@ void TForm2::PaintBox2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers
     const TGrad* Grad = CurrentGrad();
     const int Hit = StopAtX(X);
     if (Hit >= 0) {
+        // Shown with the field's change, which as a rule repaints the whole strip.
+        TMarkerStrip::THold Hold(*PaintBox2);
         if (SelectedStop >= 0)
             PaintBox2->DrawMarker(StopToX(Grad->Positions[static_cast<std::size_t>(SelectedStop)]),
                                   clWhite);

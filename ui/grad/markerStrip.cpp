@@ -66,7 +66,21 @@ void TMarkerStrip::DrawMarker(int X, TColor Fill) {
             Pixels[Column] = Edge ? Outline : Inside;
         }
     }
-    if (!FDrawingAll) repaint();
+    if (FDrawingAll) return;
+    if (FHolds > 0)
+        FShowDue = true;
+    else
+        repaint();
+}
+
+TMarkerStrip::THold::THold(TMarkerStrip& Strip) : FStrip(Strip) {
+    ++FStrip.FHolds;
+}
+
+TMarkerStrip::THold::~THold() {
+    if (--FStrip.FHolds > 0 || !FStrip.FShowDue) return;
+    FStrip.FShowDue = false;
+    FStrip.repaint();
 }
 
 void TMarkerStrip::MarkDue() {
@@ -75,6 +89,7 @@ void TMarkerStrip::MarkDue() {
 
 void TMarkerStrip::RepaintNow() {
     FDue = true;
+    FShowDue = false;
     repaint();
 }
 

@@ -26,6 +26,19 @@ class TMarkerStrip : public TPaintBox {
     // except while every marker is drawn, when a marker just like the one drawn before
     // it is left out: thousands of stops share the strip's few hundred columns.
     void DrawMarker(int X, TColor Fill);
+    // Markers drawn while a hold lasts are shown together when it ends, by one repaint,
+    // unless RepaintNow has shown the strip meanwhile: a press on a marker redraws two
+    // markers and then, as a rule, the whole strip.
+    class THold {
+      public:
+        explicit THold(TMarkerStrip& Strip);
+        ~THold();
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+
+      private:
+        TMarkerStrip& FStrip;
+    };
     // Every marker is drawn afresh at the next paint.
     void MarkDue();
     // ... and that paint is now, or once the event loop comes to it.
@@ -40,6 +53,9 @@ class TMarkerStrip : public TPaintBox {
     QImage FCanvas;
     bool FDue = true;
     bool FDrawingAll = false;
+    int FHolds = 0;
+    // A marker drawn during a hold, not shown yet.
+    bool FShowDue = false;
     // The marker drawn last while drawing all: drawing it again changes no pixel.
     int FLastX = 0;
     TColor FLastFill = 0;
