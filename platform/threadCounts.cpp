@@ -22,6 +22,8 @@ constexpr long ProgramThreads = 3;
 constexpr long ToolkitThreads = 2;
 // The toolkit's pool where threads are scarce.
 constexpr int ScarcePoolThreads = 2;
+// The toolkit's pool threads running already, which the budget has counted.
+std::atomic<long> StartedPoolThreads = 0;
 // Address space the toolkit takes while it starts and shows the windows (its plugins,
 // fonts, pictures and threads): about 60 MiB measured, with a margin.
 constexpr long ToolkitAddressSpace = 72 * MiB;
@@ -134,12 +136,17 @@ int ToolkitPoolThreads() {
     return Scarce(ThreadBudget()) ? ScarcePoolThreads : 0;
 }
 
+void NoteToolkitPoolStarted(int Threads) {
+    StartedPoolThreads = std::max(0, Threads);
+}
+
 unsigned HelperThreadBudget() {
     const TThreadBudget Budget = ThreadBudget();
     if (!Budget.Limited) return UINT_MAX / 2;
     // This process's threads are counted already; the workers still to come and the
     // toolkit's are not.
-    const long Room = Budget.Left - ProgramThreads - ToolkitThreads - PoolThreads(Budget);
+    const long PoolToCome = std::max(0L, PoolThreads(Budget) - StartedPoolThreads);
+    const long Room = Budget.Left - ProgramThreads - ToolkitThreads - PoolToCome;
     return static_cast<unsigned>(std::clamp<long>(Room, 0, UINT_MAX / 2));
 }
 

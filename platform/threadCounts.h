@@ -39,6 +39,11 @@ TThreadBudget ThreadBudget();
 // processor, the pool is kept small and its room is left free.
 int ToolkitPoolThreads();
 
+// Tells the budget that the toolkit's pool holds Threads threads started already, which
+// it keeps: they are counted among the process's threads from then on, so the helpers
+// need leave room only for the pool's threads still to come.
+void NoteToolkitPoolStarted(int Threads);
+
 // How many row helpers the program may start now: the budget less the room the
 // toolkit's threads and the program's own workers need (never below 0; large without a
 // limit).

@@ -48,10 +48,6 @@ window_side() { # the larger side of the main window as the X server has it
 # largest size (the maximum size is the same in device pixels).
 for limit in 200 300 500 unlimited; do
     for size in 5000 8000 16384 16384@2; do
-        # Known fault, not yet mended: at scale 2 in 200 MB, sized to 16384 after a click
-        # into a box, the program sometimes loses its main window (about one run in
-        # ten); the case stays out until it is found, so that it fails no other change.
-        [ "$limit.$size" = 200.16384@2 ] && continue
         scale=${size#*@}
         [ "$scale" = "$size" ] && scale=1
         size=${size%@*}

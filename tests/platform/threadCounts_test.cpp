@@ -119,9 +119,11 @@ void LimitUserThreadsTo(long Left) {
     if (setgid(Own) != 0 || setuid(Own) != 0) std::exit(5);
 }
 
-// Sets a budget of Left threads with LimitTo and prints the helpers' budget, the
-// toolkit's pool and the threads left; ends the process.
-[[noreturn]] void ReportBudget(void (*LimitTo)(long), long Left) {
+// Sets a budget of Left threads with LimitTo, with Started threads of the toolkit's pool
+// running already, and prints the helpers' budget, the toolkit's pool and the threads
+// left; ends the process.
+[[noreturn]] void ReportBudget(void (*LimitTo)(long), long Left, int Started) {
+    NoteToolkitPoolStarted(Started);
     LimitTo(Left);
     const long Got = ThreadBudget().Left;
     std::fprintf(stderr, "[%u helpers, pool of %d] of %ld\n", HelperThreadBudget(),
@@ -133,7 +135,8 @@ void LimitUserThreadsTo(long Left) {
 // (the main thread, the main window's render worker, the slideshow's) and the toolkit's
 // (its event reader, its messaging thread and its pool) leave: no more, or a thread the
 // toolkit needs fails to start, and no less. The pool is kept to two threads where the
-// budget is too small for one per processor besides a helper per processor.
+// budget is too small for one per processor besides a helper per processor. Pool threads
+// started already are counted once, as running.
 TEST_F(ThreadBudgetTest, HelpersLeaveRoomForTheToolkitsPool) {
     const long Processors = AllowedProcessorCount();
     struct TCase {
@@ -153,14 +156,17 @@ TEST_F(ThreadBudgetTest, HelpersLeaveRoomForTheToolkitsPool) {
         Cases.push_back({"user threads, plenty", LimitUserThreadsTo, 2 * Processors + 12});
     }
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Name);
         const bool Scarce = C.Left < 2 * Processors + 5;
         const long Pool = Scarce ? 2 : Processors;
-        const long Helpers = std::max(0L, C.Left - 3 - 2 - Pool);
-        const std::string Want = "^\\[" + std::to_string(Helpers) + " helpers, pool of " +
-                                 std::to_string(Scarce ? 2 : 0) + "\\] of " +
-                                 std::to_string(C.Left) + "\n";
-        EXPECT_EXIT(ReportBudget(C.LimitTo, C.Left), testing::ExitedWithCode(0), Want);
+        for (const int Started : {0, 2}) {
+            SCOPED_TRACE(std::string(C.Name) +
+                         ", pool threads running: " + std::to_string(Started));
+            const long Helpers = std::max(0L, C.Left - 3 - 2 - std::max(0L, Pool - Started));
+            const std::string Want = "^\\[" + std::to_string(Helpers) + " helpers, pool of " +
+                                     std::to_string(Scarce ? 2 : 0) + "\\] of " +
+                                     std::to_string(C.Left) + "\n";
+            EXPECT_EXIT(ReportBudget(C.LimitTo, C.Left, Started), testing::ExitedWithCode(0), Want);
+        }
     }
 }
 

@@ -94,26 +94,6 @@ QTimer* NewTimer(QObject* Parent, const char* Name, int Interval) {
 
 } // namespace
 
-TLinkLabel::TLinkLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) {}
-
-void TLinkLabel::enterEvent(QEnterEvent* Event) {
-    QLabel::enterEvent(Event);
-    if (OnMouseEnter) OnMouseEnter();
-}
-
-void TLinkLabel::leaveEvent(QEvent* Event) {
-    QLabel::leaveEvent(Event);
-    if (OnMouseLeave) OnMouseLeave();
-}
-
-// A click is a left-button release over the label, wherever the press began.
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* Event) {
-    QLabel::mouseReleaseEvent(Event);
-    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) &&
-        OnClick)
-        OnClick();
-}
-
 TForm3::TForm3(QWidget* Parent) : QDialog(Parent), FRender(this, SlideBuilder) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About..."));

@@ -11,6 +11,7 @@
 #include "engine/rows/gradient.h"
 #include "engine/rows/pixelbuffer.h"
 #include "ui/common/renderSession.h"
+#include "ui/widgets/linkLabel.h"
 #include "view/view.h"
 
 class QHideEvent;
@@ -20,23 +21,6 @@ class QPushButton;
 class TFrBuilder;
 class TPanel;
 class TThread;
-
-// A link label: reports the pointer entering and leaving it and a left click, so that
-// the window's handlers (connected with the link as their sender) can act on whichever
-// link it was.
-class TLinkLabel : public QLabel {
-  public:
-    TLinkLabel(const QString& Text, QWidget* Parent);
-
-    std::function<void()> OnClick;
-    std::function<void()> OnMouseEnter;
-    std::function<void()> OnMouseLeave;
-
-  protected:
-    void enterEvent(QEnterEvent* Event) override;
-    void leaveEvent(QEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-};
 
 // The About window: product name, credit, links, note and the zoom slideshow.
 class TForm3 : public QDialog {

@@ -1,6 +1,5 @@
 #include <QDirIterator>
 #include <QIcon>
-#include <QThreadPool>
 
 #include <iostream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "ui/app/lostDisplay.h"
 #include "ui/app/outsideDestroy.h"
 #include "ui/app/oversizedWindows.h"
+#include "ui/app/toolkitPool.h"
 #include "ui/app/toolkitStart.h"
 #include "ui/main/frMain.h"
 
@@ -51,9 +51,8 @@ int main(int, char** argv) {
         EndAtOnceWhenTheDisplayIsLost();
         CloseWindowsDestroyedFromOutside();
         KeepOversizedWindowsAlive();
-        // Where threads are scarce the toolkit's pool keeps to a few of them.
-        if (const int Pool = ToolkitPoolThreads(); Pool > 0)
-            QThreadPool::globalInstance()->setMaxThreadCount(Pool);
+        // Where threads are scarce, the toolkit's pool keeps to a few of them.
+        KeepToolkitPoolStarted(ToolkitPoolThreads());
         SetWindowIcon();
         QGuiApplication::setDesktopFileName(QStringLiteral("spiralux-tessen"));
         StartProgram();

@@ -1,11 +1,8 @@
 #include "ui/grad/frGrad.h"
 
-#include <QEvent>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -17,15 +14,16 @@
 #include "platform/fpu.h"
 #include "platform/numbers.h"
 #include "ui/common/controlFactory.h"
-#include "ui/common/devicePixels.h"
+#include "ui/common/gradientStrip.h"
 #include "ui/common/guarded.h"
 #include "ui/common/placement.h"
+#include "ui/grad/markerStrip.h"
 #include "ui/widgets/colorDialog.h"
+#include "ui/widgets/linkLabel.h"
 #include "ui/widgets/ownerDrawnItems.h"
 #include "ui/widgets/paintBox.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/shape.h"
-#include "ui/widgets/stripView.h"
 #include "ui/common/textContrast.h"
 
 TForm2* Form2 = nullptr;
@@ -41,25 +39,8 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clNavy = 0x800000;
 
-// The marker strip paints from a picture of its own, which keeps its pixels from one
-// paint to the next. A marker drawn at once (a hover colour, the press on a marker) lands
-// here and is shown by a repaint that only copies the picture, so it stays visible until
-// the strip's next full repaint, which clears the picture and runs PaintBox2Paint: that
-// draws every marker in its plain colour. The picture has the screen's device pixels,
-// so that the triangles are drawn at its resolution, not enlarged from the layout's.
-QImage MarkerCanvas;
-bool MarkerRepaintDue = true;
-bool PaintingMarkers = false;
-// The marker PaintBox2Paint drew last: drawing it again changes no pixel.
-int LastMarkerX = 0;
-TColor LastMarkerFill = 0;
-bool LastMarkerDrawn = false;
-
 // Whether MarkStopsForRepaint's marks are on their way.
 bool RepaintPosted = false;
-
-// A left press on the swatch that its release may turn into a click.
-bool SwatchPressed = false;
 
 int StopCount(const TGrad* Grad) {
     return Grad ? static_cast<int>(Grad->Positions.size()) : 0;
@@ -73,6 +54,12 @@ TColor MeanColor(TColor A, TColor B) {
     return Mean;
 }
 
+// Room for one more element. The room grows by half at a time: room for exactly one
+// more would copy every stop at each Add.
+template <class T> void MakeRoomForOne(std::vector<T>& Items) {
+    if (Items.size() == Items.capacity()) Items.reserve(Items.size() + Items.size() / 2 + 1);
+}
+
 QString SwatchText(TColor Color) {
     return QString::asprintf("#%02X%02X%02X", Color & 0xFF, (Color >> 8) & 0xFF,
                              (Color >> 16) & 0xFF);
@@ -83,32 +70,6 @@ QString PositionText(long double Position) {
 }
 
 } // namespace
-
-QColor QColorOf(TColor Color) {
-    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-}
-
-TColor TColorOf(const QColor& Color) {
-    return static_cast<TColor>(Color.red()) | static_cast<TColor>(Color.green()) << 8 |
-           static_cast<TColor>(Color.blue()) << 16;
-}
-
-void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect) {
-    const int Left = Rect.left();
-    const int Right = Rect.left() + Rect.width();
-    if (Right <= Left) return;
-    const long double S = 1.0L / (Right - Left);
-    TGradSweep Columns(Grad);
-    // One row of columns, stretched down over the strip's height in one plain copy.
-    QImage Row(Right - Left + 1, 1, QImage::Format_RGB32);
-    auto* Pixels = reinterpret_cast<QRgb*>(Row.scanLine(0));
-    for (int X = Left; X <= Right; ++X)
-        Pixels[X - Left] = QColorOf(Columns.Color((X - Left) * S)).rgb();
-    Canvas.save();
-    Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Canvas.drawImage(QRect(Left, Rect.top(), Row.width(), Rect.height()), Row);
-    Canvas.restore();
-}
 
 TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("Form2"));
@@ -130,7 +91,6 @@ TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
 
 TForm2::~TForm2() {
     EditorGradients.clear();
-    MarkerCanvas = QImage();
 }
 
 void TForm2::CreateControls() {
@@ -147,9 +107,7 @@ void TForm2::CreateControls() {
 
     Panel1 = Named(new TPanel(this), "Panel1", QRect(5, 130, 466, 41));
     PaintBox1 = Named(new TPaintBox(Panel1), "PaintBox1", Panel1->contentsRect());
-    PaintBox2 = Named(new TPaintBox(this), "PaintBox2", QRect(1, 170, 474, 11));
-    MarkerCanvas = QImage();
-    FitMarkerCanvas();
+    PaintBox2 = Named(new TMarkerStrip(this), "PaintBox2", QRect(1, 170, 474, 11));
 
     Label1 = NewLabel(this, "Label1", QPoint(10, 195), "Position:");
     Edit1 = Named(new QLineEdit(this), "Edit1", QRect(55, 190, 76, 22));
@@ -167,10 +125,10 @@ void TForm2::CreateControls() {
     Panel2->setAutoFillBackground(true);
     Shape1 = Named(new TShape(Panel2), "Shape1", Panel2->contentsRect());
     Shape1->PenColor = Qt::white;
-    Label4 = Named(new QLabel(Panel2), "Label4", Panel2->contentsRect());
+    Label4 = Named(new TLinkLabel(QString(), Panel2), "Label4", Panel2->contentsRect());
+    Label4->ActsAsButton = true;
     Label4->setAlignment(Qt::AlignCenter);
     Label4->hide();
-    Label4->installEventFilter(this);
 
     Button7 = NewButton(this, "Button7", QRect(255, 190, 106, 25), "Add");
     Button8 = NewButton(this, "Button8", QRect(255, 220, 106, 25), "Delete");
@@ -195,21 +153,14 @@ void TForm2::ConnectHandlers() {
     ConnectGuarded(ListBox1, &QListWidget::currentRowChanged, this, &TForm2::ListBox1Click);
     // textChanged fires only for a real change, so setting the same text again is none.
     ConnectGuarded(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseEnter, this, &TForm2::Label4MouseEnter);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseLeave, this, &TForm2::Label4MouseLeave);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseDown, this, &TForm2::Label4MouseDown);
+    ConnectGuarded(Label4, &TLinkLabel::OnMouseUp, this, &TForm2::Label4MouseUp);
+    ConnectGuarded(Label4, &TLinkLabel::OnClick, this, &TForm2::Label4Click);
 
     PaintBox1->OnPaint = [this](QPainter& Canvas) { PaintBox1Paint(PaintBox1, Canvas); };
-    PaintBox2->OnPaint = [this](QPainter& Canvas) {
-        FitMarkerCanvas();
-        if (MarkerRepaintDue) {
-            MarkerRepaintDue = false;
-            MarkerCanvas.fill(Qt::transparent);
-            PaintingMarkers = true;
-            LastMarkerDrawn = false;
-            PaintBox2Paint(PaintBox2);
-            PaintingMarkers = false;
-        }
-        // The picture's pixel ratio maps it 1:1 onto the screen's pixels.
-        Canvas.drawImage(0, 0, MarkerCanvas);
-    };
+    PaintBox2->OnDrawMarkers = [this] { PaintBox2Paint(PaintBox2); };
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseDown, this, &TForm2::PaintBox2MouseDown);
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseMove, this, &TForm2::PaintBox2MouseMove);
     ConnectGuarded(PaintBox2, &TPaintBox::OnMouseUp, this, &TForm2::PaintBox2MouseUp);
@@ -221,45 +172,6 @@ void TForm2::showEvent(QShowEvent* Event) {
         KeepDialogWhole(this);
     }
     QDialog::showEvent(Event);
-}
-
-// The swatch label has no mouse signals of its own: its events become the handlers.
-bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched != Label4) return QDialog::eventFilter(Watched, Event);
-    switch (Event->type()) {
-    case QEvent::Enter:
-        Guarded(this, [&] { Label4MouseEnter(Label4); });
-        return false;
-    case QEvent::Leave:
-        Guarded(this, [&] { Label4MouseLeave(Label4); });
-        return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto* Mouse = static_cast<QMouseEvent*>(Event);
-        const QPoint P = Mouse->position().toPoint();
-        // The second press of a double click clicks nothing.
-        if (Mouse->button() == Qt::LeftButton)
-            SwatchPressed = Event->type() == QEvent::MouseButtonPress;
-        Guarded(this, [&] {
-            Label4MouseDown(Label4, Mouse->button(), Mouse->modifiers(), P.x(), P.y());
-        });
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto* Mouse = static_cast<QMouseEvent*>(Event);
-        const QPoint P = Mouse->position().toPoint();
-        const Qt::MouseButton Button = Mouse->button();
-        const Qt::KeyboardModifiers Shift = Mouse->modifiers();
-        const bool Click = Button == Qt::LeftButton && SwatchPressed && Label4->rect().contains(P);
-        if (Button == Qt::LeftButton) SwatchPressed = false;
-        // As with any control, the click comes before the release handler.
-        if (Click) Guarded(this, [&] { Label4Click(Label4); });
-        Guarded(this, [&] { Label4MouseUp(Label4, Button, Shift, P.x(), P.y()); });
-        return true;
-    }
-    default:
-        return QDialog::eventFilter(Watched, Event);
-    }
 }
 
 TGrad* TForm2::CurrentGrad() const {
@@ -284,56 +196,6 @@ int TForm2::StopAtX(int X) const {
     return -1;
 }
 
-void TForm2::FitMarkerCanvas() {
-    const qreal Ratio = PaintBox2->devicePixelRatioF();
-    const QSize Pixels = ToDevicePixels(PaintBox2->size(), Ratio);
-    if (MarkerCanvas.size() == Pixels && MarkerCanvas.devicePixelRatio() == Ratio) return;
-    MarkerCanvas = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
-    MarkerCanvas.setDevicePixelRatio(Ratio);
-    MarkerCanvas.fill(Qt::transparent);
-    MarkerRepaintDue = true;
-}
-
-// The triangle (X, 0), (X + 4, H - 1), (X - 4, H - 1) on the picture's pixels, row by
-// row: each row's outline lies on the two slanted edges, the bottom is all outline. At a
-// ratio of 1 the base spans the 9 columns X - 4 to X + 4 and the apex is the single
-// pixel (X, 0); at a ratio r the marker covers the same area, r pixels to each of its
-// columns and rows, with outlines of Round(r) pixels.
-void TForm2::DrawStopMarker(int X, TColor Fill) {
-    const double R = MarkerCanvas.devicePixelRatio();
-    const int Rows = MarkerCanvas.height();
-    const int Line = std::max(1, static_cast<int>(std::lround(R)));
-    // The marker's axis: the middle of column X.
-    const double Axis = (X + 0.5) * R;
-    const QRgb Outline = qRgb(0, 0, 0);
-    const QRgb Inside = QColorOf(Fill).rgb();
-    for (int Row = 0; Row < Rows; ++Row) {
-        // The row's width in layout pixels, 1 at the apex and 9 at the base; its edges
-        // rounded to the nearest column boundary (they never fall on a half).
-        const double Width = Rows > 1 ? 1 + 8.0 * Row / (Rows - 1) : 9;
-        const int Left = static_cast<int>(std::floor(Axis - Width * R / 2 + 0.5));
-        const int Right = static_cast<int>(std::floor(Axis + Width * R / 2 + 0.5));
-        const bool Base = Row >= Rows - Line;
-        auto* Pixels = reinterpret_cast<QRgb*>(MarkerCanvas.scanLine(Row));
-        for (int Column = std::max(Left, 0); Column < std::min(Right, MarkerCanvas.width());
-             ++Column) {
-            const bool Edge = Base || Column < Left + Line || Column >= Right - Line;
-            Pixels[Column] = Edge ? Outline : Inside;
-        }
-    }
-    if (!PaintingMarkers) PaintBox2->repaint();
-}
-
-void TForm2::RepaintMarkersNow() {
-    MarkerRepaintDue = true;
-    PaintBox2->repaint();
-}
-
-void TForm2::InvalidateMarkers() {
-    MarkerRepaintDue = true;
-    PaintBox2->update();
-}
-
 // Only the current gradient's strip can have changed.
 QRect TForm2::CurrentStripRect() const {
     QListWidgetItem* Item = ListBox1->currentItem();
@@ -350,7 +212,7 @@ void TForm2::InvalidateCurrentStrip() {
 // The marker picture is due at once, so that whatever paints the strip meanwhile draws
 // the stops as they are.
 void TForm2::MarkStopsForRepaint() {
-    MarkerRepaintDue = true;
+    PaintBox2->MarkDue();
     if (RepaintPosted) return;
     RepaintPosted = true;
     QMetaObject::invokeMethod(
@@ -359,7 +221,7 @@ void TForm2::MarkStopsForRepaint() {
             RepaintPosted = false;
             InvalidateCurrentStrip();
             PaintBox1->update();
-            InvalidateMarkers();
+            PaintBox2->Invalidate();
         },
         Qt::QueuedConnection);
 }
@@ -367,7 +229,7 @@ void TForm2::MarkStopsForRepaint() {
 void TForm2::RepaintAllNow() {
     ListBox1->viewport()->repaint(CurrentStripRect());
     PaintBox1->repaint();
-    RepaintMarkersNow();
+    PaintBox2->RepaintNow();
 }
 
 void TForm2::ListBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect) {
@@ -383,15 +245,7 @@ void TForm2::PaintBox2Paint(QObject*) {
     const TGrad* Grad = CurrentGrad();
     for (int I = 0; I < StopCount(Grad); ++I) {
         const int X = StopToX(Grad->Positions[static_cast<std::size_t>(I)]);
-        const TColor Fill = I == SelectedStop ? clBlack : clWhite;
-        // Thousands of stops share the strip's few hundred columns: a marker that the
-        // last one drawn already shows is not drawn again.
-        if (PaintingMarkers && LastMarkerDrawn && X == LastMarkerX && Fill == LastMarkerFill)
-            continue;
-        DrawStopMarker(X, Fill);
-        LastMarkerX = X;
-        LastMarkerFill = Fill;
-        LastMarkerDrawn = PaintingMarkers;
+        PaintBox2->DrawMarker(X, I == SelectedStop ? clBlack : clWhite);
     }
 }
 
@@ -407,7 +261,7 @@ void TForm2::ListBox1Click(QObject*) {
     Edit1->setReadOnly(true);
     Button2->setEnabled(ListBox1->currentRow() > 1);
     PaintBox1->update();
-    InvalidateMarkers();
+    PaintBox2->Invalidate();
 }
 
 void TForm2::ShowSwatch(TColor Color) {
@@ -416,6 +270,8 @@ void TForm2::ShowSwatch(TColor Color) {
     QPalette Text = Label4->palette();
     Text.setColor(QPalette::WindowText, ReadableTextOn(QColorOf(Color)));
     Label4->setPalette(Text);
+    // An unchanged swatch is not marked for repainting (see ShowStop).
+    if (Shape1->BrushColor == QColorOf(Color) && Shape1->PenColor == QColorOf(Color)) return;
     Shape1->BrushColor = QColorOf(Color);
     Shape1->PenColor = QColorOf(Color);
     Shape1->update();
@@ -425,7 +281,12 @@ void TForm2::ShowStop(int Stop) {
     const auto I = static_cast<std::size_t>(Stop);
     Edit1->setReadOnly(Stop == 0 || Stop == StopCount(CurrentGrad()) - 1);
     // For an inner stop the text passes through Edit1Change, which may move the stop.
-    SetEditText(Edit1, PositionText(CurrentGrad()->Positions[I]));
+    // The text shown already, cursor at its start, is not set again: setting it moves the
+    // cursor to the end and back, which marks the field for repainting, and a button's
+    // press repaints whatever is marked, so each of a thousand queued Adds would paint it.
+    const QString Text = PositionText(CurrentGrad()->Positions[I]);
+    if (Edit1->text() != Text || Edit1->cursorPosition() != 0 || Edit1->hasSelectedText())
+        SetEditText(Edit1, Text);
     ShowSwatch(CurrentGrad()->Colors[I]);
 }
 
@@ -446,10 +307,12 @@ void TForm2::PaintBox2MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers
     const TGrad* Grad = CurrentGrad();
     const int Hit = StopAtX(X);
     if (Hit >= 0) {
+        // Shown with the field's change, which as a rule repaints the whole strip.
+        TMarkerStrip::THold Hold(*PaintBox2);
         if (SelectedStop >= 0)
-            DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(SelectedStop)]),
-                           clWhite);
-        DrawStopMarker(StopToX(Grad->Positions[static_cast<std::size_t>(Hit)]), clBlack);
+            PaintBox2->DrawMarker(StopToX(Grad->Positions[static_cast<std::size_t>(SelectedStop)]),
+                                  clWhite);
+        PaintBox2->DrawMarker(StopToX(Grad->Positions[static_cast<std::size_t>(Hit)]), clBlack);
         SelectedStop = Hit;
         StopDragging = true;
         ShowStop(Hit);
@@ -469,18 +332,18 @@ void TForm2::PaintBox2MouseMove(QObject*, Qt::KeyboardModifiers, int X, int) {
         if (SelectedStop > 0 && SelectedStop < StopCount(Grad) - 1 && P[S - 1] < T && T < P[S + 1])
             P[S] = T;
         PaintBox1->repaint();
-        RepaintMarkersNow();
+        PaintBox2->RepaintNow();
         SetEditText(Edit1, PositionText(P[S]));
         return;
     }
     const int H = StopAtX(X);
     if (H == HoverStop) return;
     if (HoverStop >= 0)
-        DrawStopMarker(StopToX(P[static_cast<std::size_t>(HoverStop)]),
-                       HoverStop == SelectedStop ? clBlack : clWhite);
+        PaintBox2->DrawMarker(StopToX(P[static_cast<std::size_t>(HoverStop)]),
+                              HoverStop == SelectedStop ? clBlack : clWhite);
     if (H >= 0)
-        DrawStopMarker(StopToX(P[static_cast<std::size_t>(H)]),
-                       H == SelectedStop ? clNavy : clSkyBlue);
+        PaintBox2->DrawMarker(StopToX(P[static_cast<std::size_t>(H)]),
+                              H == SelectedStop ? clNavy : clSkyBlue);
     HoverStop = H;
 }
 
@@ -545,9 +408,9 @@ void TForm2::Button7Click(QObject*) {
     const long double Position =
         FpuChecked([&] { return (Grad->Positions[I - 1] + Grad->Positions[I]) / 2; });
     const TColor Color = MeanColor(Grad->Colors[I - 1], Grad->Colors[I]);
-    // Reserving first keeps the two arrays the same length if memory runs out.
-    Grad->Positions.reserve(Grad->Positions.size() + 1);
-    Grad->Colors.reserve(Grad->Colors.size() + 1);
+    // Room in both arrays first keeps them the same length if memory runs out.
+    MakeRoomForOne(Grad->Positions);
+    MakeRoomForOne(Grad->Colors);
     Grad->Positions.insert(Grad->Positions.begin() + K, Position);
     Grad->Colors.insert(Grad->Colors.begin() + K, Color);
     MarkStopsForRepaint();

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QColor>
 #include <QDialog>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/rows/gradient.h"
+#include "ui/common/gradientStrip.h"
+#include "ui/grad/markerStrip.h"
+#include "ui/widgets/linkLabel.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,21 +54,20 @@ class TForm2 : public QDialog {
     // Marker geometry, shared by painting, hit testing and hover colouring.
     int StopToX(long double Position) const;
     int StopAtX(int X) const;
-    void DrawStopMarker(int X, TColor Fill);
 
     QListWidget* ListBox1;
     QPushButton* Button1;
     QPushButton* Button2;
     TPanel* Panel1;
     TPaintBox* PaintBox1;
-    TPaintBox* PaintBox2;
+    TMarkerStrip* PaintBox2;
     QLabel* Label1;
     QLineEdit* Edit1;
     QLabel* Label5;
     QLabel* Label3;
     TPanel* Panel2;
     TShape* Shape1;
-    QLabel* Label4;
+    TLinkLabel* Label4;
     QPushButton* Button7;
     QPushButton* Button8;
     QPushButton* Button5;
@@ -74,7 +75,6 @@ class TForm2 : public QDialog {
     TColorDialog* ColorDialog1;
 
   protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
 
   private:
@@ -94,10 +94,6 @@ class TForm2 : public QDialog {
     // stop and show it as a press on its marker would.
     void ReapplySelection();
     void ShowSwatch(TColor Color);
-    // Sizes the marker strip's picture to the strip's device pixels.
-    void FitMarkerCanvas();
-    void RepaintMarkersNow();
-    void InvalidateMarkers();
     void RepaintAllNow();
     QRect CurrentStripRect() const;
     void InvalidateCurrentStrip();
@@ -111,11 +107,3 @@ extern std::vector<TGrad> EditorGradients;
 extern std::int32_t SelectedStop;
 extern std::int32_t HoverStop;
 extern bool StopDragging;
-
-// Canvas colours (red in the low byte) to and from Qt's colours.
-QColor QColorOf(TColor Color);
-TColor TColorOf(const QColor& Color);
-
-// A colour strip of Grad over Rect: one column per x from the left edge to the right
-// edge inclusive (the last one falls just outside), sampled at (x - left) / width.
-void DrawGradientStrip(QPainter& Canvas, const TGrad& Grad, const QRect& Rect);

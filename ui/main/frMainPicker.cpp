@@ -11,10 +11,10 @@
 #include <QStylePainter>
 
 #include "ui/common/eventHook.h"
+#include "ui/common/gradientStrip.h"
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
 #include "ui/widgets/ownerDrawnItems.h"
-#include "ui/widgets/stripView.h"
 
 namespace {
 
