@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <deque>
 #include <random>
 #include <vector>
@@ -277,9 +278,9 @@ TEST_F(AboutTest, SequenceZoomsFourteenTimesThenStartsAgain) {
         const long double Height = Rendered.YMax - Rendered.YMin;
         const long double SampleX = Place.X / (PictureWidth / Width) + Rendered.XMin;
         const long double SampleY = Place.Y / (PictureHeight / Height) + Rendered.YMin;
-        EXPECT_NEAR((SlideView.XMin + SlideView.XMax) / 2, SampleX, Width * 1e-12L);
-        EXPECT_NEAR((SlideView.YMin + SlideView.YMax) / 2, SampleY, Height * 1e-12L);
-        EXPECT_NEAR(SlideView.XMax - SlideView.XMin, Width / 3, Width * 1e-12L);
+        EXPECT_LE(std::fabs((SlideView.XMin + SlideView.XMax) / 2 - SampleX), Width * 1e-12L);
+        EXPECT_LE(std::fabs((SlideView.YMin + SlideView.YMax) / 2 - SampleY), Height * 1e-12L);
+        EXPECT_LE(std::fabs(SlideView.XMax - SlideView.XMin - Width / 3), Width * 1e-12L);
         FinishSlide();
     }
 }
