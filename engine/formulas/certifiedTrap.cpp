@@ -173,8 +173,8 @@ bool Root(long double Re, long double Im, long double& Sr, long double& Si) {
     const double Modulus = std::sqrt(R * R + I * I);
     const double S = std::sqrt((Modulus + R) / 2);
     if (!(S > 0x1p-30)) return false;
-    Sr = S;
-    Si = I / (2 * S);
+    Sr = static_cast<long double>(S);
+    Si = static_cast<long double>(I / (2 * S));
     return true;
 }
 
@@ -199,7 +199,8 @@ long double FixedPoint2Radius(long double Ar, long double Ai, long double Cr, lo
     if (!(Gap > 0x1p-40L)) return 0;
     // (A double could not hold the smallest squares, nor need they a root: 1 - 4 |A|^2
     // is then the widest radius within a hair.)
-    const long double Estimate = A2 > 0x1p-900L ? std::sqrt(static_cast<double>(A2)) : 0;
+    const long double Estimate =
+        A2 > 0x1p-900L ? static_cast<long double>(std::sqrt(static_cast<double>(A2))) : 0;
     const long double Widest = Gap / (1 + 2 * Estimate);
     long double Fr = Ar, Fi = Ai;
     TPower2::Step(Fr, Fi, Cr, Ci);

@@ -14,7 +14,7 @@
 // a helper runs at most a ring's length ahead of the rows released. A row nobody has
 // taken yet when the worker needs it is computed by the worker itself, so a render also
 // ends without any helper.
-class TParallelRows : private TRowSource {
+class TParallelRows final : private TRowSource {
   public:
     // At most Helpers helpers work on this render at once. Row I (from the top) is
     // computed into Bits, a buffer of Height rows of the job's width stored bottom-up.

@@ -41,13 +41,13 @@ int main(int, char** argv) {
     const std::string Problem = StartProblem();
     if (!Problem.empty()) return Fail(Problem);
     try {
-        auto Display = std::make_unique<TDisplayCheck>();
-        if (!Display->Available()) return Fail(Display->Problem());
+        auto DisplayCheck = std::make_unique<TDisplayCheck>();
+        if (!DisplayCheck->Available()) return Fail(DisplayCheck->Problem());
         auto Watch = std::make_unique<TToolkitStartWatch>();
         TApplication Application(ToolkitArgc, argv);
         if (!Watch->PlatformStarted()) return Fail(Watch->Problem());
         Watch.reset();
-        Display.reset(); // the toolkit holds its own connection now
+        DisplayCheck.reset(); // the toolkit holds its own connection now
         EndAtOnceWhenTheDisplayIsLost();
         CloseWindowsDestroyedFromOutside();
         KeepOversizedWindowsAlive();

@@ -13,8 +13,8 @@
 // then points the box out.
 class EUnreadableBox : public EConvertError {
   public:
-    EUnreadableBox(const EConvertError& Error, QLineEdit* Box)
-        : EConvertError(Error.what()), Box(Box) {}
+    EUnreadableBox(const EConvertError& Error, QLineEdit* Raiser)
+        : EConvertError(Error.what()), Box(Raiser) {}
     QPointer<QLineEdit> Box;
 };
 

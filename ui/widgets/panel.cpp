@@ -3,7 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TPanel::TPanel(QWidget* Parent, const QString& Caption) : QFrame(Parent), Caption(Caption) {
+TPanel::TPanel(QWidget* Parent, const QString& Text) : QFrame(Parent), Caption(Text) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
 }

@@ -7,7 +7,7 @@
 // behind its children.
 class TPanel : public QFrame {
   public:
-    explicit TPanel(QWidget* Parent, const QString& Caption = {});
+    explicit TPanel(QWidget* Parent, const QString& Text = {});
     QString Caption;
 
   protected:

@@ -273,7 +273,7 @@ TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
     // A sanitizer's runtime starts a thread of its own with the first thread created.
     std::thread([] {}).join();
     const int Base = ThreadsOfThisProcess();
-    struct TRun {
+    struct TRenderRun {
         std::vector<std::uint32_t> Pixels = std::vector<std::uint32_t>(64 * 48);
         TBitmapInfo Info;
         bool Done = false;
@@ -281,7 +281,7 @@ TEST(RenderLifecycle, TwoRendersUseOnePoolOfHelpers) {
     } Main, Slide;
     const int Cores = PoolHelperCount();
     int StartsBeforeSlide = 0;
-    for (TRun* R : {&Main, &Slide}) {
+    for (TRenderRun* R : {&Main, &Slide}) {
         if (R == &Slide) {
             // The main render has started the pool: every helper runs.
             ASSERT_TRUE(

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <deque>
 #include <random>
 #include <vector>
@@ -278,9 +279,9 @@ TEST_F(AboutTest, SequenceZoomsFourteenTimesThenStartsAgain) {
         const long double Height = Rendered.Y.Max - Rendered.Y.Min;
         const long double SampleX = Place.X / (PictureWidth / Width) + Rendered.X.Min;
         const long double SampleY = Place.Y / (PictureHeight / Height) + Rendered.Y.Min;
-        EXPECT_NEAR((SlideView.X.Min + SlideView.X.Max) / 2, SampleX, Width * 1e-12L);
-        EXPECT_NEAR((SlideView.Y.Min + SlideView.Y.Max) / 2, SampleY, Height * 1e-12L);
-        EXPECT_NEAR(SlideView.X.Max - SlideView.X.Min, Width / 3, Width * 1e-12L);
+        EXPECT_LE(std::fabs((SlideView.X.Min + SlideView.X.Max) / 2 - SampleX), Width * 1e-12L);
+        EXPECT_LE(std::fabs((SlideView.Y.Min + SlideView.Y.Max) / 2 - SampleY), Height * 1e-12L);
+        EXPECT_LE(std::fabs(SlideView.X.Max - SlideView.X.Min - Width / 3), Width * 1e-12L);
         FinishSlide();
     }
 }

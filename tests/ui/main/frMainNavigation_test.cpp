@@ -217,7 +217,7 @@ TEST_F(NavigationTest, RectangleZoomInThenOutRestoresTheView) {
     Gesture(Qt::LeftButton, {100, 50}, {200, 150}, {}, Qt::ControlModifier);
     ASSERT_TRUE(WaitForRenderEnd());
     const std::vector<long double> Back = ViewValues();
-    const long double Expected[] = {-2, 2, -2, 2};
+    const double Expected[] = {-2, 2, -2, 2};
     for (int I = 0; I < 4; ++I)
         EXPECT_NEAR(static_cast<double>(Back[I]), Expected[I], 1e-13);
     EXPECT_EQ(Errors(), "");

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, StartsWithDefaultControls) {
     for (const Text& T : Texts)
         EXPECT_EQ(T.Actual, T.Expected);
 
-    const QStringList Formulas = {"Mandelbrot (^2)",
+    const QStringList Captions = {"Mandelbrot (^2)",
                                   "Mandelbrot (^3)",
                                   "Mandelbrot (^4)",
                                   "Mandelbrot (^5)",
@@ -88,9 +88,9 @@ TEST_F(MainWindowTest, StartsWithDefaultControls) {
                                   "Barnsley & Julia 2",
                                   "Barnsley & Julia 3",
                                   "Spider"};
-    ASSERT_EQ(Form1->ComboBox2->count(), Formulas.size());
-    for (int I = 0; I < Formulas.size(); ++I)
-        EXPECT_EQ(Form1->ComboBox2->itemText(I), Formulas[I]);
+    ASSERT_EQ(Form1->ComboBox2->count(), Captions.size());
+    for (int I = 0; I < Captions.size(); ++I)
+        EXPECT_EQ(Form1->ComboBox2->itemText(I), Captions[I]);
     EXPECT_EQ(Form1->ComboBox2->currentIndex(), 0);
     EXPECT_EQ(Form1->ComboBox1->count(), 2);
     EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
