@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+
+#include "engine/formulas/certifiedTrap.h"
+#include "engine/formulas/pairRow.h"
+#include "engine/formulas/powerSteps.h"
+#include "platform/fpu.h"
+
+namespace {
+
+// Julia2 measures its escape from the pixel's point, with the limit 3.
+constexpr long double Limit = 3;
+
+// Julia2's test sqrt(D) > 3, the root taken only just above 9 (as in formulas.cpp).
+inline bool Escapes(long double D) {
+    return D > 9 && (D > 9 * (1 + 0x1p-30L) || std::sqrt(D) > 3);
+}
+
+// The checks that follow the escape test of step K of lane p where it did not escape (D
+// its squared distance), in the routine's order: the trap, the cycle check, the limit N;
+// then the keep of the cycle check. True when the pixel ends there: it never escapes.
+bool EndsInside(TJuliaPairLanes& Lanes, unsigned p, std::uint32_t K, long double D) {
+    TJuliaLane& L = Lanes.Lane[p];
+    const long double tr = L.Zr - Lanes.Tr, ti = L.Zi - Lanes.Ti;
+    if (tr * tr + ti * ti < Lanes.R2) return true;
+    if (L.Kept.Probe != NothingKept && L.Zr == L.Kept.Zr && L.Zi == L.Kept.Zi) return true;
+    if (K == Lanes.Iterations) return true;
+    if (--L.KeepIn == 0) {
+        const double Rounded = static_cast<double>(D);
+        std::memcpy(&L.Kept.Probe, &Rounded, sizeof L.Kept.Probe);
+        L.Kept.Zr = L.Zr;
+        L.Kept.Zi = L.Zi;
+        L.KeepIn = L.Kept.Every;
+        L.Kept.Every *= 2;
+    }
+    return false;
+}
+
+// The last pixel of a group on its own, from step Done on (whose checks are taken).
+bool FinishAlone(TPairRow& C, TJuliaPairLanes& Lanes, unsigned p, std::uint32_t Done,
+                 std::uint32_t& Escape) {
+    TJuliaLane& L = Lanes.Lane[p];
+    for (std::uint32_t k = Done + 1; k <= Lanes.Iterations; ++k) {
+        TPower2::Step(L.Zr, L.Zi, Lanes.Cr, Lanes.Ci);
+        const long double dr = L.Zr - L.X, di = L.Zi - Lanes.Y;
+        const long double D = dr * dr + di * di;
+        if (Escapes(D)) {
+            Escape = k;
+            return true;
+        }
+        if (EndsInside(Lanes, p, k, D)) break;
+        if (!C.Spend(1)) return false;
+    }
+    Escape = Inside;
+    return true;
+}
+
+// Escape steps of Width columns of x Xs into Escape, with the trap Disk (none: R2 = 0);
+// false when the row is given up. Each lane takes the next column as soon as its pixel
+// is done, inside the steps where they decide it.
+bool RunLanes(TPairRow& C, const long double* Xs, std::int32_t Width, std::uint32_t* Escape,
+              const TTrapDisk& Disk) {
+    TJuliaPairLanes Lanes;
+    Lanes.Y = C.Y;
+    Lanes.Cr = C.Job.X0;
+    Lanes.Ci = C.Job.Y0;
+    Lanes.Tr = Disk.Cr;
+    Lanes.Ti = Disk.Ci;
+    Lanes.R2 = Disk.R2;
+    Lanes.ColumnX = Xs;
+    Lanes.Escape = Escape;
+    Lanes.End = Width;
+    Lanes.Iterations = C.Job.Iterations;
+    std::uint32_t Done[2] = {0, 0}; // steps done, their checks taken
+    const auto Start = [&](unsigned p) {
+        Done[p] = 0;
+        if (Lanes.Next >= Width) {
+            Lanes.Lane[p].Column = -1;
+            return;
+        }
+        const std::int32_t Column = Lanes.Next++;
+        StartJuliaLane(Lanes, p, Column, Xs[Column]);
+    };
+    const auto Finish = [&](unsigned p, std::uint32_t Step) {
+        Escape[Lanes.Lane[p].Column] = Step;
+        Start(p);
+    };
+    Start(0);
+    Start(1);
+    while (Lanes.Lane[0].Column >= 0 && Lanes.Lane[1].Column >= 0) {
+        const std::uint32_t Count = C.Budget;
+        Lanes.SetBase(0, Done[0] + 1 + Count);
+        Lanes.SetBase(1, Done[1] + 1 + Count);
+        unsigned Fired = 0;
+        const std::uint32_t Ran = C.JuliaSteps(Lanes, Count, Fired);
+        for (unsigned p = 0; p < 2; ++p)
+            Done[p] = Lanes.Lane[p].Base - (Count - Ran) - 1;
+        for (unsigned p = 0; p < 2; ++p) {
+            if ((Fired & FiredInside(p)) != 0) {
+                Finish(p, Inside);
+            } else if ((Fired & FiredEscape(p)) != 0) {
+                const long double D = Lanes.Lane[p].D;
+                if (Escapes(D)) {
+                    Finish(p, Done[p]);
+                } else if (std::isnan(D) && std::fetestexcept(FpuFaultFlags)) {
+                    return true; // faulted: the caller computes the stretch the plain way
+                } else if (EndsInside(Lanes, p, Done[p], D)) {
+                    Finish(p, Inside);
+                }
+            }
+        }
+        if (!C.Spend(Ran)) return false;
+    }
+    for (unsigned p = 0; p < 2; ++p) {
+        if (Lanes.Lane[p].Column < 0) continue;
+        std::uint32_t Step = Inside;
+        if (!FinishAlone(C, Lanes, p, Done[p], Step)) return false;
+        Escape[Lanes.Lane[p].Column] = Step;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To) {
+    const TRowJob& Job = C.Job;
+    const std::int32_t Width = To - From;
+    if (Job.Iterations == 0) {
+        std::fill_n(C.Escape, Width, Inside);
+        return true;
+    }
+    // The columns whose escape disk holds the trap's cycle use the trap, as the routine
+    // does; the others go through the lanes on their own, without it.
+    const TJuliaTrap& Trap = JuliaTrap<TPower2>(Job.X0, Job.Y0, Limit);
+    long double Xs[2][Stretch];
+    std::int32_t Column[2][Stretch];
+    std::int32_t Count[2] = {0, 0};
+    for (std::int32_t c = 0; c < Width; ++c) {
+        const std::int32_t j = From + c;
+        long double X;
+        if (Job.ColumnX != nullptr && j < Job.ColumnsMapped) {
+            X = Job.ColumnX[j];
+        } else {
+            const long double J = j;
+            X = J / Job.SX + Job.XMin;
+        }
+        const unsigned g = Trap.Cycle != nullptr && Trap.Inside(X, C.Y) ? 1 : 0;
+        Xs[g][Count[g]] = X;
+        Column[g][Count[g]++] = c;
+    }
+    std::uint32_t Escape[Stretch] = {};
+    for (unsigned g = 0; g < 2; ++g) {
+        if (Count[g] == 0) continue;
+        if (!RunLanes(C, Xs[g], Count[g], Escape, g == 1 ? Trap.Disk : TTrapDisk{})) return false;
+        for (std::int32_t k = 0; k < Count[g]; ++k)
+            C.Escape[Column[g][k]] = Escape[k];
+    }
+    return true;
+}
