@@ -255,8 +255,19 @@ std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t
         if (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)) return RowAbandoned;
         const std::int32_t To = static_cast<std::int32_t>(
             std::min<std::int64_t>(Job.Width, static_cast<std::int64_t>(From) + Stretch));
-        if (!(Julia ? ComputeJulia2Stretch(C, From, To) : ComputeStretch(C, From, To)))
-            return RowAbandoned;
+        const TStretchEnd End = Julia ? ComputeJulia2Stretch(C, From, To)
+                                : ComputeStretch(C, From, To) ? TStretchEnd::Computed
+                                                              : TStretchEnd::Abandoned;
+        if (End == TStretchEnd::Abandoned) return RowAbandoned;
+        if (End == TStretchEnd::Plain) {
+            // Only the mapping of this stretch's x can have raised a flag so far; the
+            // plain way maps them again.
+            std::feclearexcept(FpuFaultFlags);
+            const std::int32_t Stored = RenderPlainColumns(Job, I, Row, From, To, Abandon);
+            if (Stored != To) return Stored;
+            From = To;
+            continue;
+        }
         for (std::int32_t j = From; j < To; ++j) {
             const std::uint32_t Escape = C.Escape[j - From];
             if (Job.Colours != nullptr) {

@@ -18,24 +18,42 @@ inline bool Escapes(long double D) {
     return D > 9 && (D > 9 * (1 + 0x1p-30L) || std::sqrt(D) > 3);
 }
 
-// The checks that follow the escape test of step K of lane p where it did not escape (D
-// its squared distance), in the routine's order: the trap, the cycle check, the limit N;
-// then the keep of the cycle check. True when the pixel ends there: it never escapes.
-bool EndsInside(TJuliaPairLanes& Lanes, unsigned p, std::uint32_t K, long double D) {
+// The checks that follow the escape test of step K of lane p where it did not escape
+// (Probe: the bits of its Da, see pairStepsJulia2.h), in the routine's order: the trap,
+// the cycle check, the limit N; then the keep of the cycle check. True when the pixel
+// ends there: it never escapes.
+bool EndsInside(TJuliaPairLanes& Lanes, unsigned p, std::uint32_t K, std::uint64_t Probe) {
     TJuliaLane& L = Lanes.Lane[p];
     const long double tr = L.Zr - Lanes.Tr, ti = L.Zi - Lanes.Ti;
     if (tr * tr + ti * ti < Lanes.R2) return true;
     if (L.Kept.Probe != NothingKept && L.Zr == L.Kept.Zr && L.Zi == L.Kept.Zi) return true;
     if (K == Lanes.Iterations) return true;
     if (--L.KeepIn == 0) {
-        const double Rounded = static_cast<double>(D);
-        std::memcpy(&L.Kept.Probe, &Rounded, sizeof L.Kept.Probe);
+        L.Kept.Probe = Probe;
         L.Kept.Zr = L.Zr;
         L.Kept.Zi = L.Zi;
         L.KeepIn = L.Kept.Every;
         L.Kept.Every *= 2;
     }
     return false;
+}
+
+// The lanes' disk: its centre the trap's rounded to doubles, its radius shrunk by their
+// distance and by 2^-48 of it twice, so that a z whose test passes in the lanes' rounding
+// lies in the trap's disk. With u = 2^-64, a test T' < R2d passes only where the exact
+// |z - Td|^2 < R2d / (1 - 4u) < R^2 (R2d is R^2 (1 - 2^-48) with three roundings), and
+// |Td - T| <= Shift, so |z - T| < R + Shift < sqrt(R2), which the trap's own test holds
+// (its R2 is shrunk for its rounding). None for a centre beyond 64 or a radius used up.
+void SetLaneTrap(TJuliaPairLanes& Lanes, const TTrapDisk& Disk) {
+    if (!Disk.Exists() || !(std::fabs(Disk.Cr) <= 64 && std::fabs(Disk.Ci) <= 64)) return;
+    const double Trd = static_cast<double>(Disk.Cr), Tid = static_cast<double>(Disk.Ci);
+    // Exact: each double lies within a rounding of its value.
+    const long double Shift = std::fabs(Disk.Cr - Trd) + std::fabs(Disk.Ci - Tid);
+    const long double R = std::sqrt(Disk.R2) * (1 - 0x1p-48L) - 2 * Shift;
+    if (!(R > 0)) return;
+    Lanes.Trd = Trd;
+    Lanes.Tid = Tid;
+    Lanes.R2d = static_cast<double>(R * R * (1 - 0x1p-48L));
 }
 
 // The last pixel of a group on its own, from step Done on (whose checks are taken).
@@ -45,12 +63,15 @@ bool FinishAlone(TPairRow& C, TJuliaPairLanes& Lanes, unsigned p, std::uint32_t 
     for (std::uint32_t k = Done + 1; k <= Lanes.Iterations; ++k) {
         TPower2::Step(L.Zr, L.Zi, Lanes.Cr, Lanes.Ci);
         const long double dr = L.Zr - L.X, di = L.Zi - Lanes.Y;
-        const long double D = dr * dr + di * di;
-        if (Escapes(D)) {
+        if (Escapes(dr * dr + di * di)) {
             Escape = k;
             return true;
         }
-        if (EndsInside(Lanes, p, k, D)) break;
+        const long double ar = L.Zr - L.Xd, ai = L.Zi - Lanes.Yd;
+        const double Da = static_cast<double>(ai * ai + ar * ar);
+        std::uint64_t Probe;
+        std::memcpy(&Probe, &Da, sizeof Probe);
+        if (EndsInside(Lanes, p, k, Probe)) break;
         if (!C.Spend(1)) return false;
     }
     Escape = Inside;
@@ -64,11 +85,13 @@ bool RunLanes(TPairRow& C, const long double* Xs, std::int32_t Width, std::uint3
               const TTrapDisk& Disk) {
     TJuliaPairLanes Lanes;
     Lanes.Y = C.Y;
+    Lanes.Yd = static_cast<double>(C.Y);
     Lanes.Cr = C.Job.X0;
     Lanes.Ci = C.Job.Y0;
     Lanes.Tr = Disk.Cr;
     Lanes.Ti = Disk.Ci;
     Lanes.R2 = Disk.R2;
+    SetLaneTrap(Lanes, Disk);
     Lanes.ColumnX = Xs;
     Lanes.Escape = Escape;
     Lanes.End = Width;
@@ -104,9 +127,7 @@ bool RunLanes(TPairRow& C, const long double* Xs, std::int32_t Width, std::uint3
                 const long double D = Lanes.Lane[p].D;
                 if (Escapes(D)) {
                     Finish(p, Done[p]);
-                } else if (std::isnan(D) && std::fetestexcept(FpuFaultFlags)) {
-                    return true; // faulted: the caller computes the stretch the plain way
-                } else if (EndsInside(Lanes, p, Done[p], D)) {
+                } else if (EndsInside(Lanes, p, Done[p], Lanes.Lane[p].Probe)) {
                     Finish(p, Inside);
                 }
             }
@@ -124,12 +145,14 @@ bool RunLanes(TPairRow& C, const long double* Xs, std::int32_t Width, std::uint3
 
 } // namespace
 
-bool ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To) {
+TStretchEnd ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To) {
     const TRowJob& Job = C.Job;
     const std::int32_t Width = To - From;
+    if (!(std::fabs(Job.X0) <= 64 && std::fabs(Job.Y0) <= 64 && std::fabs(C.Y) <= 64))
+        return TStretchEnd::Plain;
     if (Job.Iterations == 0) {
         std::fill_n(C.Escape, Width, Inside);
-        return true;
+        return TStretchEnd::Computed;
     }
     // The columns whose escape disk holds the trap's cycle use the trap, as the routine
     // does; the others go through the lanes on their own, without it.
@@ -146,6 +169,7 @@ bool ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To) {
             const long double J = j;
             X = J / Job.SX + Job.XMin;
         }
+        if (!(std::fabs(X) <= 64)) return TStretchEnd::Plain;
         const unsigned g = Trap.Cycle != nullptr && Trap.Inside(X, C.Y) ? 1 : 0;
         Xs[g][Count[g]] = X;
         Column[g][Count[g]++] = c;
@@ -153,9 +177,10 @@ bool ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To) {
     std::uint32_t Escape[Stretch] = {};
     for (unsigned g = 0; g < 2; ++g) {
         if (Count[g] == 0) continue;
-        if (!RunLanes(C, Xs[g], Count[g], Escape, g == 1 ? Trap.Disk : TTrapDisk{})) return false;
+        if (!RunLanes(C, Xs[g], Count[g], Escape, g == 1 ? Trap.Disk : TTrapDisk{}))
+            return TStretchEnd::Abandoned;
         for (std::int32_t k = 0; k < Count[g]; ++k)
             C.Escape[Column[g][k]] = Escape[k];
     }
-    return true;
+    return TStretchEnd::Computed;
 }

@@ -40,7 +40,10 @@ struct TPairRow {
     }
 };
 
-// Escape steps of the Julia2 columns [From, To) of the row into C.Escape; false when the
-// row is given up. Where a fault flag is raised the results may be wrong: the caller
-// then computes the stretch the plain way.
-bool ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To);
+// How ComputeJulia2Stretch ended.
+enum class TStretchEnd { Computed, Abandoned, Plain };
+
+// Escape steps of the Julia2 columns [From, To) of the row into C.Escape; Abandoned when
+// the row is given up, Plain (nothing computed) where the lanes do not apply: a point or
+// a constant beyond 64, which the caller computes the plain way.
+TStretchEnd ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To);
