@@ -156,7 +156,9 @@ TStretchEnd ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To
     }
     // The columns whose escape disk holds the trap's cycle use the trap, as the routine
     // does; the others go through the lanes on their own, without it.
-    const TJuliaTrap& Trap = JuliaTrap<TPower2>(Job.X0, Job.Y0, Limit);
+    // A copy, so that its fields stay in registers across the stores below.
+    const TJuliaTrap Trap = JuliaTrap<TPower2>(Job.X0, Job.Y0, Limit);
+    const bool HasTrap = Trap.Cycle != nullptr;
     long double Xs[2][Stretch];
     std::int32_t Column[2][Stretch];
     std::int32_t Count[2] = {0, 0};
@@ -170,7 +172,7 @@ TStretchEnd ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To
             X = J / Job.SX + Job.XMin;
         }
         if (!(std::fabs(X) <= 64)) return TStretchEnd::Plain;
-        const unsigned g = Trap.Cycle != nullptr && Trap.Inside(X, C.Y) ? 1 : 0;
+        const unsigned g = HasTrap && Trap.Inside(X, C.Y) ? 1 : 0;
         Xs[g][Count[g]] = X;
         Column[g][Count[g]++] = c;
     }

@@ -46,17 +46,24 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
             const bool ColumnLeft = Lanes.Next < Lanes.End;
             std::uint32_t Record = 0;
             bool Ended = false;
-            if (High >= CandidateHigh) {
-                if (!(SurelyEscapes(High) && ColumnLeft)) {
-                    const long double er = L.Zr - L.X, ei = L.Zi - Lanes.Y;
-                    L.D = er * er + ei * ei;
+            bool Candidate = High >= CandidateHigh;
+            if (Candidate) {
+                const long double er = L.Zr - L.X, ei = L.Zi - Lanes.Y;
+                const long double D = er * er + ei * ei;
+                const bool Sure = SurelyEscapes(High) || D > Lanes.NineUp;
+                Candidate = Sure || D > Lanes.Nine;
+                if (Candidate && !(Sure && ColumnLeft)) {
+                    L.D = D;
                     L.Probe = Probe;
                     Fired |= FiredEscape(p);
                     continue;
                 }
-                Record = L.Base - Left;
-                Ended = true;
-            } else {
+                if (Candidate) {
+                    Record = L.Base - Left;
+                    Ended = true;
+                }
+            }
+            if (!Candidate) {
                 const long double tr = L.Zr - Lanes.Trd, ti = L.Zi - Lanes.Tid;
                 Ended = tr * tr + ti * ti < Lanes.R2d ||
                         (Probe == L.Kept.Probe && L.Zr == L.Kept.Zr && L.Zi == L.Kept.Zi) ||
@@ -102,7 +109,10 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
 // inside st()). Its stubs, JULIA_STUBS, lie out of the loop. Labels, each with the lane's
 // number and the asm's own number (%=) so that the lanes' copies differ:
 //   .LJtop      the top of an iteration
-//   .LJesc      the candidate test fired: surely escapes (take the next column) or not
+//   .LJesc      the candidate test fired: Da surely escapes (.LJsure) or .LJexact
+//   .LJexact    the routine's D decides: escapes (.LJsure), does not (.LJnotesc, the
+//               tests below) or the caller takes its root (.LJfire)
+//   .LJsure     the pixel escapes: the next column, or with none left .LJfire
 //   .LJfire     D and the probe for the caller, FiredEscape
 //   .LJcand     Da's bits equal the kept ones: z compared exactly with the kept z
 //   .LJnocyc    back from .LJcand without a cycle: the test of step N
@@ -134,6 +144,8 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     ".set JL_TRD, %c[oTrd]\n\t"                                                                  \
     ".set JL_TID, %c[oTid]\n\t"                                                                  \
     ".set JL_R2D, %c[oR2d]\n\t"                                                                  \
+    ".set JL_NINE, %c[oNine]\n\t"                                                                \
+    ".set JL_NINEUP, %c[oNineUp]\n\t"                                                            \
     ".set JL_COLUMNX, %c[oColumnX]\n\t"                                                          \
     ".set JL_ESCAPE, %c[oEscape]\n\t"                                                            \
     ".set JL_NEXT, %c[oNext]\n\t"                                                                \
@@ -172,6 +184,7 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     "fstpl (%[P])\n\t"                                                                           \
     "cmpl $0x4021CCCC, 4(%[P])\n\t"                                                              \
     "jae .LJesc\\lane\\()_%=\n\t"                                                                \
+    ".LJnotesc\\lane\\()_%=:\n\t"                                                              \
     /* the trap: (zr' - Trd)^2 + (zi' - Tid)^2 < R2d */                                          \
     "fld %%st(\\s0)\n\t"                                                                         \
     "fsubl JL_TRD(%[L])\n\t"                                                                     \
@@ -196,28 +209,46 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     ".LJdone\\lane\\()_%=:\n\t"                                                                  \
     ".endm\n\t"
 
-// The lane's stubs, out of the loop; each goes back to .LJdone or .LJnocyc.
-#define JULIA_STUBS_MACRO                                                                        \
-    ".macro JULIA_STUBS lane, s0, s1, s2, s3\n\t"                                                \
-    ".LJesc\\lane\\()_%=:\n\t"                                                                   \
-    "cmpl $0x40240000, 4(%[P])\n\t"                                                              \
-    "jbe .LJfire\\lane\\()_%=\n\t"                                                               \
-    "cmpl $0x7FF00000, 4(%[P])\n\t"                                                              \
-    "jae .LJfire\\lane\\()_%=\n\t"                                                               \
-    "mov JL_NEXT(%[L]), %k[Tmp]\n\t"                                                             \
-    "cmp JL_END(%[L]), %k[Tmp]\n\t"                                                              \
-    "jge .LJfire\\lane\\()_%=\n\t"                                                               \
-    "mov " JL_OF("JL_BASE") ", %k[Tmp]\n\t"                                                      \
-    "sub %[Left], %k[Tmp]\n\t"    /* the escape step */                                          \
-    "jmp .LJtake\\lane\\()_%=\n\t"                                                               \
-    ".LJfire\\lane\\()_%=:\n\t"   /* the routine's D = (zr' - X)^2 + (zi' - Y)^2 */              \
+// The routine's D = (zr' - X)^2 + (zi' - Y)^2 pushed, at t = 0 (in a stub of the lane).
+#define JULIA_D                                                                                  \
     "fldt JL_Y(%[L])\n\t"                                                                        \
     "fsubr %%st(\\s2), %%st\n\t"                                                                 \
     "fmul %%st(0), %%st\n\t"                                                                     \
     "fldt " JL_OF("JL_X") "\n\t"                                                                 \
     "fsubr %%st(\\s2), %%st\n\t"                                                                 \
     "fmul %%st(0), %%st\n\t"                                                                     \
-    "faddp\n\t"                                                                                  \
+    "faddp\n\t"
+
+// The lane's stubs, out of the loop; each goes back to .LJdone, .LJnotesc or .LJnocyc.
+#define JULIA_STUBS_MACRO                                                                        \
+    ".macro JULIA_STUBS lane, s0, s1, s2, s3\n\t"                                                \
+    ".LJesc\\lane\\()_%=:\n\t"                                                                   \
+    "cmpl $0x40240000, 4(%[P])\n\t"                                                              \
+    "jbe .LJexact\\lane\\()_%=\n\t"                                                              \
+    "cmpl $0x7FF00000, 4(%[P])\n\t"                                                              \
+    "jae .LJexact\\lane\\()_%=\n\t"                                                              \
+    ".LJsure\\lane\\()_%=:\n\t"                                                                  \
+    "mov JL_NEXT(%[L]), %k[Tmp]\n\t"                                                             \
+    "cmp JL_END(%[L]), %k[Tmp]\n\t"                                                              \
+    "jge .LJfire\\lane\\()_%=\n\t"                                                               \
+    "mov " JL_OF("JL_BASE") ", %k[Tmp]\n\t"                                                      \
+    "sub %[Left], %k[Tmp]\n\t"    /* the escape step */                                          \
+    "jmp .LJtake\\lane\\()_%=\n\t"                                                               \
+    ".LJexact\\lane\\()_%=:\n\t"  /* the routine's D decides */                                   \
+    JULIA_D                                                                                      \
+    "fldl JL_NINEUP(%[L])\n\t"                                                                   \
+    "fcomip %%st(1), %%st\n\t"                                                                   \
+    "jb .LJsureD\\lane\\()_%=\n\t"                                                               \
+    "fldl JL_NINE(%[L])\n\t"                                                                     \
+    "fcomip %%st(1), %%st\n\t"                                                                   \
+    "fstp %%st(0)\n\t"                                                                           \
+    "jb .LJfire\\lane\\()_%=\n\t"                                                                \
+    "jmp .LJnotesc\\lane\\()_%=\n\t"                                                             \
+    ".LJsureD\\lane\\()_%=:\n\t"                                                                 \
+    "fstp %%st(0)\n\t"                                                                           \
+    "jmp .LJsure\\lane\\()_%=\n\t"                                                               \
+    ".LJfire\\lane\\()_%=:\n\t"   /* D and the probe for the caller */                            \
+    JULIA_D                                                                                      \
     "fstpt " JL_OF("JL_D") "\n\t"                                                                \
     "mov (%[P]), %[Scratch]\n\t"                                                                 \
     "mov %[Scratch], " JL_OF("JL_PROBE") "\n\t"                                                  \
@@ -309,6 +340,8 @@ std::uint32_t JuliaPairStepsX87(TJuliaPairLanes& Lanes, std::uint32_t Count, uns
                    [oTrd] "i"(offsetof(TJuliaPairLanes, Trd)),
                    [oTid] "i"(offsetof(TJuliaPairLanes, Tid)),
                    [oR2d] "i"(offsetof(TJuliaPairLanes, R2d)),
+                   [oNine] "i"(offsetof(TJuliaPairLanes, Nine)),
+                   [oNineUp] "i"(offsetof(TJuliaPairLanes, NineUp)),
                    [oColumnX] "i"(offsetof(TJuliaPairLanes, ColumnX)),
                    [oEscape] "i"(offsetof(TJuliaPairLanes, Escape)),
                    [oNext] "i"(offsetof(TJuliaPairLanes, Next)),
@@ -350,6 +383,7 @@ std::uint32_t JuliaPairStepsX87(TJuliaPairLanes& Lanes, std::uint32_t Count, uns
 }
 
 #undef JL_OF
+#undef JULIA_D
 
 #else
 

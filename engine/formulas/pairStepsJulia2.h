@@ -14,7 +14,9 @@
 //   Da = (zr' - Xd)^2 + (zi' - Yd)^2   candidate escape where Da's double is 8.9 or more;
 //       the routine's D = (zr' - X)^2 + (zi' - Y)^2 differs from Da by far less than
 //       0.1 where D is near 9 (|X|, |Y| <= 64), so no escape is missed, and one where
-//       Da's double exceeds 10 surely escapes (D > 9.9, its root above 3)
+//       Da's double exceeds 10 surely escapes (D > 9.9, its root above 3); for the
+//       other candidates the lane computes D: above NineUp it escapes, at most 9 the
+//       lane goes on with the tests below, between them the caller takes the root
 //   the trap: (zr' - Trd)^2 + (zi' - Tid)^2 < R2d, a disk inside the trap's disk (see
 //       LaneTrapOf in pairKernelJulia2.cpp): a z it holds never escapes; one it misses
 //       by its margin is caught later by the cycle check or the limit, as without a trap
@@ -52,6 +54,9 @@ struct TJuliaPairLanes {
     long double Tr = 0, Ti = 0, R2 = 0; // the trap's disk (R2 = 0: none)
     double Yd = 0;                      // Y rounded to a double
     double Trd = 0, Tid = 0, R2d = 0;   // the lanes' disk inside the trap's (R2d = 0: none)
+    // Bounds of the routine's D: above Nine(1 + 2^-30) it surely escapes, at most 9 it
+    // does not; between them its root decides (see RootExceeds in formulas.cpp).
+    double Nine = 9, NineUp = 9 * (1 + 0x1p-30);
     const long double* ColumnX = nullptr; // the plane x of columns 0 .. End - 1
     std::uint32_t* Escape = nullptr;      // results, by column
     std::int32_t Next = 0;                // the next column nobody has taken
@@ -78,7 +83,7 @@ constexpr unsigned FiredInside(unsigned p) {
 }
 
 // Runs at most Count (> 0) iterations of both lanes and returns how many ran. Stops
-// after the iteration in which a lane's candidate test fired and it did not take the
+// after the iteration in which a lane's candidate may escape and it did not take the
 // next column (FiredEscape(p), with D and Probe; that lane did nothing more in the
 // iteration: no trap, no cycle check, no keep), or in which a lane noted FiredInside.
 // Both lanes stay valid.
