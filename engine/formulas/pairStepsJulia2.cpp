@@ -1,7 +1,9 @@
 #include "engine/formulas/pairStepsJulia2.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "engine/formulas/certifiedTrap.h"
 #include "engine/formulas/orbitCheck.h"
 
 namespace {
@@ -24,6 +26,24 @@ void StartJuliaLane(TJuliaPairLanes& Lanes, unsigned p, std::int32_t Column, lon
     L.Kept.Probe = NothingKept;
     L.Kept.Every = FirstKeptStep;
     L.KeepIn = FirstKeptStep;
+}
+
+// The lanes' disk: its centre the trap's rounded to doubles, its radius shrunk by their
+// distance and by 2^-48 of it twice, so that a z whose test passes in the lanes' rounding
+// lies in the trap's disk. With u = 2^-64, a test T' < R2d passes only where the exact
+// |z - Td|^2 < R2d / (1 - 4u) < R^2 (R2d is R^2 (1 - 2^-48) with three roundings), and
+// |Td - T| <= Shift, so |z - T| < R + Shift < sqrt(R2), which the trap's own test holds
+// (its R2 is shrunk for its rounding). None for a centre beyond 64 or a radius used up.
+void SetLaneTrap(TJuliaPairLanes& Lanes, const TTrapDisk& Disk) {
+    if (!Disk.Exists() || !(std::fabs(Disk.Cr) <= 64 && std::fabs(Disk.Ci) <= 64)) return;
+    const double Trd = static_cast<double>(Disk.Cr), Tid = static_cast<double>(Disk.Ci);
+    // Exact: each double lies within a rounding of its value.
+    const long double Shift = std::fabs(Disk.Cr - Trd) + std::fabs(Disk.Ci - Tid);
+    const long double R = std::sqrt(Disk.R2) * (1 - 0x1p-48L) - 2 * Shift;
+    if (!(R > 0)) return;
+    Lanes.Trd = Trd;
+    Lanes.Tid = Tid;
+    Lanes.R2d = static_cast<double>(R * R * (1 - 0x1p-48L));
 }
 
 std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, unsigned& Fired) {

@@ -70,6 +70,12 @@ struct TJuliaPairLanes {
     }
 };
 
+struct TTrapDisk;
+
+// Sets the lanes' disk from the trap's disk (none where Disk is none): a disk in doubles
+// that holds only points the trap's holds.
+void SetLaneTrap(TJuliaPairLanes& Lanes, const TTrapDisk& Disk);
+
 // Lane p on the start of column Column: z is its point, its cycle check starts afresh.
 void StartJuliaLane(TJuliaPairLanes& Lanes, unsigned p, std::int32_t Column, long double X);
 
