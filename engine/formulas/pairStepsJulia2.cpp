@@ -116,11 +116,11 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
 #if defined(__x86_64__)
 
 // As in pairSteps.cpp, both lanes stay on the register stack for the whole loop, with
-// the constant's Cr below them:
-//   at the top of an iteration   st0..st4 = zr0 zi0 zr1 zi1 Cr
-//   during a lane's step         up to three more
-// Ci, and X and Y for a candidate's D, are loaded as 80-bit values where they are used;
-// the tests' doubles come straight from memory. The candidate test stores Da as a double
+// the constant below them:
+//   at the top of an iteration   st0..st5 = zr0 zi0 zr1 zi1 Cr Ci
+//   during a lane's step         up to two more
+// X and Y are loaded as 80-bit values only for a candidate's D; the tests' doubles come
+// straight from memory. The candidate test stores Da as a double
 // and compares its upper word, as there.
 //
 // The two lanes are one macro, JULIA_LANE, expanded with the lane's number and the
@@ -175,24 +175,23 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
 // A field of lane \lane.
 #define JL_OF(Field) "\\lane*JL_LANE+" Field "(%[L])"
 
-// One lane's iteration; t counts the values above the lanes' four.
+// One lane's iteration; t counts the values above the lanes' four (at most two).
 #define JULIA_LANE_MACRO                                                                         \
     ".macro JULIA_LANE lane, s0, s1, s2, s3\n\t"                                                 \
-    /* zi' = (zr * 2) * zi + Ci */                                                               \
-    "fld %%st(\\s0)\n\t"          /* zr                                t = 1 */                  \
-    "fadd %%st(0), %%st\n\t"      /* 2zr */                                                      \
-    "fmul %%st(\\s2), %%st\n\t"   /* 2zr * zi */                                                 \
-    "fldt JL_CI(%[L])\n\t"                                                                       \
-    "faddp\n\t"                   /* zi'                               t = 1 */                  \
     /* zr' = zr * zr - zi * zi + Cr */                                                           \
-    "fld %%st(\\s2)\n\t"                                                                         \
-    "fmul %%st(0), %%st\n\t"      /* b zi'                             t = 2 */                  \
-    "fld %%st(\\s2)\n\t"                                                                         \
-    "fmul %%st(0), %%st\n\t"      /* a b zi'                           t = 3 */                  \
-    "fsubp\n\t"                   /* a - b zi'   (st1 := st0 - st1, pop) */                      \
-    "fadd %%st(6), %%st\n\t"      /* zr' zi'     (Cr at st(4 + t))     t = 2 */                  \
-    "fstp %%st(\\s2)\n\t"                                                                        \
-    "fstp %%st(\\s2)\n\t"         /* the lane holds zr' zi'            t = 0 */                  \
+    "fld %%st(\\s1)\n\t"                                                                         \
+    "fmul %%st(0), %%st\n\t"      /* b                                 t = 1 */                  \
+    "fld %%st(\\s1)\n\t"                                                                         \
+    "fmul %%st(0), %%st\n\t"      /* a b                               t = 2 */                  \
+    "fsubp\n\t"                   /* a - b       (st1 := st0 - st1, pop) */                      \
+    "fadd %%st(5), %%st\n\t"      /* zr'         (Cr at st(4 + t))     t = 1 */                  \
+    /* zi' = (zr * 2) * zi + Ci */                                                               \
+    "fld %%st(\\s1)\n\t"                                                                         \
+    "fadd %%st(0), %%st\n\t"      /* 2zr zr'                           t = 2 */                  \
+    "fmul %%st(\\s3), %%st\n\t"                                                                  \
+    "fadd %%st(7), %%st\n\t"      /* zi' zr'     (Ci at st(5 + t)) */                            \
+    "fstp %%st(\\s3)\n\t"                                                                        \
+    "fstp %%st(\\s1)\n\t"         /* the lane holds zr' zi'            t = 0 */                  \
     /* Da = (zi' - Yd)^2 + (zr' - Xd)^2 */                                                       \
     "fld %%st(\\s1)\n\t"                                                                         \
     "fsubl JL_YD(%[L])\n\t"                                                                      \
@@ -368,11 +367,12 @@ std::uint32_t JuliaPairStepsX87(TJuliaPairLanes& Lanes, std::uint32_t Count, uns
                    [oEnd] "i"(offsetof(TJuliaPairLanes, End)),
                    [oN] "i"(offsetof(TJuliaPairLanes, Iterations)));
     asm volatile(JULIA_LANE_MACRO JULIA_STUBS_MACRO
+                 "fldt JL_CI(%[L])\n\t"
                  "fldt JL_CR(%[L])\n\t"
                  "fldt JL_LANE+JL_ZI(%[L])\n\t"
                  "fldt JL_LANE+JL_ZR(%[L])\n\t"
                  "fldt JL_ZI(%[L])\n\t"
-                 "fldt JL_ZR(%[L])\n\t" // zr0 zi0 zr1 zi1 Cr
+                 "fldt JL_ZR(%[L])\n\t" // zr0 zi0 zr1 zi1 Cr Ci
                  ".LJtop_%=:\n\t"
                  "JULIA_LANE 0, 0, 1, 2, 3\n\t"
                  "JULIA_LANE 1, 2, 3, 4, 5\n\t"
@@ -388,6 +388,7 @@ std::uint32_t JuliaPairStepsX87(TJuliaPairLanes& Lanes, std::uint32_t Count, uns
                  "fstpt JL_ZI(%[L])\n\t"
                  "fstpt JL_LANE+JL_ZR(%[L])\n\t"
                  "fstpt JL_LANE+JL_ZI(%[L])\n\t"
+                 "fstp %%st(0)\n\t"
                  "fstp %%st(0)\n\t"
                  ".purgem JULIA_LANE\n\t"
                  ".purgem JULIA_STUBS\n\t"
