@@ -7,9 +7,9 @@
 #include "engine/formulas/orbitCheck.h"
 
 namespace {
-// The upper words of the doubles 8.9 (from there the candidate test fires), 10 and
-// infinity. A Da whose double lies above 10 and is finite surely escapes.
-constexpr std::uint32_t CandidateHigh = 0x4021CCCCu, TenHigh = 0x40240000u, InfHigh = 0x7FF00000u;
+// The upper words of the doubles 10 and infinity. A Da whose double lies above 10 and is
+// finite surely escapes.
+constexpr std::uint32_t TenHigh = 0x40240000u, InfHigh = 0x7FF00000u;
 
 bool SurelyEscapes(std::uint32_t High) {
     return High > TenHigh && High < InfHigh;
@@ -59,14 +59,15 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
             L.Zr = L.Zr * L.Zr - L.Zi * L.Zi + Lanes.Cr;
             L.Zi = t * 2 * L.Zi + Lanes.Ci;
             const long double dr = L.Zr - L.Xd, di = L.Zi - Lanes.Yd;
-            const double Rounded = static_cast<double>(di * di + dr * dr);
+            const long double Da = di * di + dr * dr;
+            const double Rounded = static_cast<double>(Da);
             std::uint64_t Probe;
             std::memcpy(&Probe, &Rounded, sizeof Probe);
             const auto High = static_cast<std::uint32_t>(Probe >> 32);
             const bool ColumnLeft = Lanes.Next < Lanes.End;
             std::uint32_t Record = 0;
             bool Ended = false;
-            bool Candidate = High >= CandidateHigh;
+            bool Candidate = Da > Lanes.Candidate;
             if (Candidate) {
                 const long double er = L.Zr - L.X, ei = L.Zi - Lanes.Y;
                 const long double D = er * er + ei * ei;
@@ -165,6 +166,7 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     ".set JL_TID, %c[oTid]\n\t"                                                                  \
     ".set JL_R2D, %c[oR2d]\n\t"                                                                  \
     ".set JL_NINE, %c[oNine]\n\t"                                                                \
+    ".set JL_CAND, %c[oCand]\n\t"                                                                \
     ".set JL_NINEUP, %c[oNineUp]\n\t"                                                            \
     ".set JL_COLUMNX, %c[oColumnX]\n\t"                                                          \
     ".set JL_ESCAPE, %c[oEscape]\n\t"                                                            \
@@ -200,9 +202,10 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     "fsubl " JL_OF("JL_XD") "\n\t"                                                               \
     "fmul %%st(0), %%st\n\t"                                                                     \
     "faddp\n\t"                   /* Da                                t = 1 */                  \
-    "fstpl (%[P])\n\t"                                                                           \
-    "cmpl $0x4021CCCC, 4(%[P])\n\t"                                                              \
-    "jae .LJesc\\lane\\()_%=\n\t"                                                                \
+    "fldl JL_CAND(%[L])\n\t"                                                                     \
+    "fcomip %%st(1), %%st\n\t"                                                                   \
+    "fstpl (%[P])\n\t"            /* keeps the flags                   t = 0 */                  \
+    "jb .LJesc\\lane\\()_%=\n\t"                                                                 \
     ".LJnotesc\\lane\\()_%=:\n\t"                                                              \
     /* the trap: (zr' - Trd)^2 + (zi' - Tid)^2 < R2d */                                          \
     "fld %%st(\\s0)\n\t"                                                                         \
@@ -360,6 +363,7 @@ std::uint32_t JuliaPairStepsX87(TJuliaPairLanes& Lanes, std::uint32_t Count, uns
                    [oTid] "i"(offsetof(TJuliaPairLanes, Tid)),
                    [oR2d] "i"(offsetof(TJuliaPairLanes, R2d)),
                    [oNine] "i"(offsetof(TJuliaPairLanes, Nine)),
+                   [oCand] "i"(offsetof(TJuliaPairLanes, Candidate)),
                    [oNineUp] "i"(offsetof(TJuliaPairLanes, NineUp)),
                    [oColumnX] "i"(offsetof(TJuliaPairLanes, ColumnX)),
                    [oEscape] "i"(offsetof(TJuliaPairLanes, Escape)),
