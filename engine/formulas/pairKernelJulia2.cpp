@@ -136,32 +136,49 @@ TStretchEnd ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To
         std::fill_n(C.Escape, Width, Inside);
         return TStretchEnd::Computed;
     }
+    // The columns' x: mapped ahead, or here the same way.
+    long double Own[Stretch];
+    const long double* Xs = Own;
+    if (Job.ColumnX != nullptr && To <= Job.ColumnsMapped) {
+        Xs = Job.ColumnX + From;
+    } else {
+        for (std::int32_t c = 0; c < Width; ++c) {
+            const std::int32_t j = From + c;
+            if (Job.ColumnX != nullptr && j < Job.ColumnsMapped) {
+                Own[c] = Job.ColumnX[j];
+            } else {
+                const long double J = j;
+                Own[c] = J / Job.SX + Job.XMin;
+            }
+        }
+    }
+    // The x of the columns are monotone (so is their rounding), and so is each test
+    // below in |x - u| for a fixed u: what holds for the first and the last column holds
+    // for every column between them.
+    const long double First = Xs[0], Last = Xs[Width - 1];
+    if (!(std::fabs(First) <= 64 && std::fabs(Last) <= 64)) return TStretchEnd::Plain;
     // The columns whose escape disk holds the trap's cycle use the trap, as the routine
-    // does; the others go through the lanes on their own, without it.
-    // A copy, so that its fields stay in registers across the stores below.
+    // does; the others go through the lanes on their own, without it. A copy of the
+    // trap, so that its fields stay in registers across the stores below.
     const TJuliaTrap Trap = JuliaTrap<TPower2>(Job.X0, Job.Y0, Limit);
     const bool HasTrap = Trap.Cycle != nullptr;
-    long double Xs[2][Stretch];
+    if (!HasTrap || (Trap.Inside(First, C.Y) && Trap.Inside(Last, C.Y))) {
+        return RunLanes(C, Xs, Width, C.Escape, HasTrap ? Trap.Disk : TTrapDisk{})
+                   ? TStretchEnd::Computed
+                   : TStretchEnd::Abandoned;
+    }
+    long double Group[2][Stretch];
     std::int32_t Column[2][Stretch];
     std::int32_t Count[2] = {0, 0};
     for (std::int32_t c = 0; c < Width; ++c) {
-        const std::int32_t j = From + c;
-        long double X;
-        if (Job.ColumnX != nullptr && j < Job.ColumnsMapped) {
-            X = Job.ColumnX[j];
-        } else {
-            const long double J = j;
-            X = J / Job.SX + Job.XMin;
-        }
-        if (!(std::fabs(X) <= 64)) return TStretchEnd::Plain;
-        const unsigned g = HasTrap && Trap.Inside(X, C.Y) ? 1 : 0;
-        Xs[g][Count[g]] = X;
+        const unsigned g = Trap.Inside(Xs[c], C.Y) ? 1 : 0;
+        Group[g][Count[g]] = Xs[c];
         Column[g][Count[g]++] = c;
     }
     std::uint32_t Escape[Stretch] = {};
     for (unsigned g = 0; g < 2; ++g) {
         if (Count[g] == 0) continue;
-        if (!RunLanes(C, Xs[g], Count[g], Escape, g == 1 ? Trap.Disk : TTrapDisk{}))
+        if (!RunLanes(C, Group[g], Count[g], Escape, g == 1 ? Trap.Disk : TTrapDisk{}))
             return TStretchEnd::Abandoned;
         for (std::int32_t k = 0; k < Count[g]; ++k)
             C.Escape[Column[g][k]] = Escape[k];

@@ -95,6 +95,9 @@ const TRowCase Rows[] = {
     {"RabbitThroughItsInterior", Julia(301, 5000, -1.6L, 1.6L, 0.1L, RabbitR, RabbitI)},
     {"RabbitAcrossItsCentre", Julia(2 * 256 + 5, 5000, -1.6L, 1.6L, 0, RabbitR, RabbitI)},
     {"RabbitReversedRange", Julia(97, 3000, 1.6L, -1.6L, -0.45L, RabbitR, RabbitI)},
+    // Only the middle of these rows lies where the escape disk holds the trap's cycle.
+    {"RabbitBeyondTheTrapsReach", Julia(301, 3000, -3, 3, 0.1L, RabbitR, RabbitI)},
+    {"RabbitAboveTheTrapsReach", Julia(301, 3000, -3, 3, 1.9L, RabbitR, RabbitI)},
     // Near parabolic constants: the orbits creep towards the cycle, which the trap's
     // margin or the cycle check end; just outside, points escape after very many steps.
     {"InsideNearTheCusp", Julia(120, 200000, -1.2L, 1.2L, 0.05L, 0.2499L, 0)},
