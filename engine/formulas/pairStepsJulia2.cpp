@@ -7,13 +7,6 @@
 #include "engine/formulas/orbitCheck.h"
 
 namespace {
-// The upper words of the doubles 10 and infinity. A Da whose double lies above 10 and is
-// finite surely escapes.
-constexpr std::uint32_t TenHigh = 0x40240000u, InfHigh = 0x7FF00000u;
-
-bool SurelyEscapes(std::uint32_t High) {
-    return High > TenHigh && High < InfHigh;
-}
 } // namespace
 
 void StartJuliaLane(TJuliaPairLanes& Lanes, unsigned p, std::int32_t Column, long double X) {
@@ -63,7 +56,6 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
             const double Rounded = static_cast<double>(Da);
             std::uint64_t Probe;
             std::memcpy(&Probe, &Rounded, sizeof Probe);
-            const auto High = static_cast<std::uint32_t>(Probe >> 32);
             const bool ColumnLeft = Lanes.Next < Lanes.End;
             std::uint32_t Record = 0;
             bool Ended = false;
@@ -71,7 +63,7 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
             if (Candidate) {
                 const long double er = L.Zr - L.X, ei = L.Zi - Lanes.Y;
                 const long double D = er * er + ei * ei;
-                const bool Sure = SurelyEscapes(High) || D > Lanes.NineUp;
+                const bool Sure = Da > Lanes.Ten || D > Lanes.NineUp;
                 Candidate = Sure || D > Lanes.Nine;
                 if (Candidate && !(Sure && ColumnLeft)) {
                     L.D = D;
@@ -130,7 +122,8 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
 // inside st()). Its stubs, JULIA_STUBS, lie out of the loop. Labels, each with the lane's
 // number and the asm's own number (%=) so that the lanes' copies differ:
 //   .LJtop      the top of an iteration
-//   .LJesc      the candidate test fired: Da surely escapes (.LJsure) or .LJexact
+//   .LJesc      the candidate test fired: Da above 10 surely escapes (.LJsure), else
+//               .LJexact
 //   .LJexact    the routine's D decides: escapes (.LJsure), does not (.LJnotesc, the
 //               tests below) or the caller takes its root (.LJfire)
 //   .LJsure     the pixel escapes: the next column, or with none left .LJfire
@@ -158,6 +151,8 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     ".set JL_COLUMN, %c[oColumn]\n\t"                                                            \
     ".set JL_BASE, %c[oBase]\n\t"                                                                \
     ".set JL_LASTLEFT, %c[oLastLeft]\n\t"                                                        \
+
+#define JULIA_X87_SHARED_OFFSETS                                                                 \
     ".set JL_Y, %c[oY]\n\t"                                                                      \
     ".set JL_YD, %c[oYd]\n\t"                                                                    \
     ".set JL_CR, %c[oCr]\n\t"                                                                    \
@@ -167,6 +162,7 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     ".set JL_R2D, %c[oR2d]\n\t"                                                                  \
     ".set JL_NINE, %c[oNine]\n\t"                                                                \
     ".set JL_CAND, %c[oCand]\n\t"                                                                \
+    ".set JL_TEN, %c[oTen]\n\t"                                                                  \
     ".set JL_NINEUP, %c[oNineUp]\n\t"                                                            \
     ".set JL_COLUMNX, %c[oColumnX]\n\t"                                                          \
     ".set JL_ESCAPE, %c[oEscape]\n\t"                                                            \
@@ -204,8 +200,8 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
     "faddp\n\t"                   /* Da                                t = 1 */                  \
     "fldl JL_CAND(%[L])\n\t"                                                                     \
     "fcomip %%st(1), %%st\n\t"                                                                   \
-    "fstpl (%[P])\n\t"            /* keeps the flags                   t = 0 */                  \
     "jb .LJesc\\lane\\()_%=\n\t"                                                                 \
+    "fstpl (%[P])\n\t"            /* the probe                         t = 0 */                  \
     ".LJnotesc\\lane\\()_%=:\n\t"                                                              \
     /* the trap: (zr' - Trd)^2 + (zi' - Tid)^2 < R2d */                                          \
     "fld %%st(\\s0)\n\t"                                                                         \
@@ -244,10 +240,10 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
 // The lane's stubs, out of the loop; each goes back to .LJdone, .LJnotesc or .LJnocyc.
 #define JULIA_STUBS_MACRO                                                                        \
     ".macro JULIA_STUBS lane, s0, s1, s2, s3\n\t"                                                \
-    ".LJesc\\lane\\()_%=:\n\t"                                                                   \
-    "cmpl $0x40240000, 4(%[P])\n\t"                                                              \
-    "jbe .LJexact\\lane\\()_%=\n\t"                                                              \
-    "cmpl $0x7FF00000, 4(%[P])\n\t"                                                              \
+    ".LJesc\\lane\\()_%=:\n\t"   /* Da                                t = 1 */                  \
+    "fldl JL_TEN(%[L])\n\t"                                                                      \
+    "fcomip %%st(1), %%st\n\t"                                                                   \
+    "fstpl (%[P])\n\t"            /* the probe, keeping the flags      t = 0 */                  \
     "jae .LJexact\\lane\\()_%=\n\t"                                                              \
     ".LJsure\\lane\\()_%=:\n\t"                                                                  \
     "mov JL_NEXT(%[L]), %k[Tmp]\n\t"                                                             \
@@ -341,8 +337,8 @@ std::uint32_t JuliaPairStepsX87(TJuliaPairLanes& Lanes, std::uint32_t Count, uns
     std::uint32_t Left = Count, FiredBits = 0;
     std::uint64_t Probe; // Da as a double (its upper word at 4 + Probe)
     std::uint64_t Scratch, Tmp;
-    // The offsets first: an asm takes at most 30 operands, and the assembler keeps the
-    // names for the rest of the file.
+    // The offsets first, in asms of their own: an asm takes at most 30 operands, and the
+    // assembler keeps the names for the rest of the file.
     asm volatile(JULIA_X87_OFFSETS
                  :
                  : [oLane] "i"(sizeof(TJuliaLane)), [oZr] "i"(offsetof(TJuliaLane, Zr)),
@@ -356,14 +352,17 @@ std::uint32_t JuliaPairStepsX87(TJuliaPairLanes& Lanes, std::uint32_t Count, uns
                    [oKeepIn] "i"(offsetof(TJuliaLane, KeepIn)),
                    [oColumn] "i"(offsetof(TJuliaLane, Column)),
                    [oBase] "i"(offsetof(TJuliaLane, Base)),
-                   [oLastLeft] "i"(offsetof(TJuliaLane, LastLeft)),
-                   [oY] "i"(offsetof(TJuliaPairLanes, Y)), [oYd] "i"(offsetof(TJuliaPairLanes, Yd)),
+                   [oLastLeft] "i"(offsetof(TJuliaLane, LastLeft)));
+    asm volatile(JULIA_X87_SHARED_OFFSETS
+                 :
+                 : [oY] "i"(offsetof(TJuliaPairLanes, Y)), [oYd] "i"(offsetof(TJuliaPairLanes, Yd)),
                    [oCr] "i"(offsetof(TJuliaPairLanes, Cr)), [oCi] "i"(offsetof(TJuliaPairLanes, Ci)),
                    [oTrd] "i"(offsetof(TJuliaPairLanes, Trd)),
                    [oTid] "i"(offsetof(TJuliaPairLanes, Tid)),
                    [oR2d] "i"(offsetof(TJuliaPairLanes, R2d)),
                    [oNine] "i"(offsetof(TJuliaPairLanes, Nine)),
                    [oCand] "i"(offsetof(TJuliaPairLanes, Candidate)),
+                   [oTen] "i"(offsetof(TJuliaPairLanes, Ten)),
                    [oNineUp] "i"(offsetof(TJuliaPairLanes, NineUp)),
                    [oColumnX] "i"(offsetof(TJuliaPairLanes, ColumnX)),
                    [oEscape] "i"(offsetof(TJuliaPairLanes, Escape)),

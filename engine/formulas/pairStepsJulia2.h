@@ -14,7 +14,7 @@
 //   Da = (zr' - Xd)^2 + (zi' - Yd)^2   candidate escape where Da exceeds 8.9;
 //       the routine's D = (zr' - X)^2 + (zi' - Y)^2 differs from Da by far less than
 //       0.1 where D is near 9 (|X|, |Y| <= 64), so no escape is missed, and one where
-//       Da's double exceeds 10 surely escapes (D > 9.9, its root above 3); for the
+//       Da exceeds 10 surely escapes (D > 9.9, its root above 3); for the
 //       other candidates the lane computes D: above NineUp it escapes, at most 9 the
 //       lane goes on with the tests below, between them the caller takes the root
 //   the trap: (zr' - Trd)^2 + (zi' - Tid)^2 < R2d, a disk inside the trap's disk (see
@@ -57,7 +57,7 @@ struct TJuliaPairLanes {
     // Bounds of the routine's D: above Nine(1 + 2^-30) it surely escapes, at most 9 it
     // does not; between them its root decides (see RootExceeds in formulas.cpp).
     double Nine = 9, NineUp = 9 * (1 + 0x1p-30);
-    double Candidate = 8.9; // Da above it is a candidate
+    double Candidate = 8.9, Ten = 10; // Da above 8.9 is a candidate, above 10 escapes
     const long double* ColumnX = nullptr; // the plane x of columns 0 .. End - 1
     std::uint32_t* Escape = nullptr;      // results, by column
     std::int32_t Next = 0;                // the next column nobody has taken
