@@ -80,8 +80,8 @@ void SetLaneTrap(TJuliaPairLanes& Lanes, const TTrapDisk& Disk);
 // Lane p on the start of column Column: z is its point, its cycle check starts afresh.
 void StartJuliaLane(TJuliaPairLanes& Lanes, unsigned p, std::int32_t Column, long double X);
 
-// The x87 loop names the fields' offsets from offsetof and loads them with these widths.
-static_assert(sizeof(long double) == 16 && sizeof(double) == 8);
+// The x87 loop names the fields' offsets from offsetof, and loads the doubles as 8 bytes.
+static_assert(sizeof(double) == 8);
 
 // The bit a lane notes when its pixel ended inside the loop as one that never escapes and
 // no column was left to take (FiredEscape is used as for Mandelbrot2, FiredCycle not).
