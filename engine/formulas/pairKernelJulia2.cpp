@@ -167,21 +167,43 @@ TStretchEnd ComputeJulia2Stretch(TPairRow& C, std::int32_t From, std::int32_t To
                    ? TStretchEnd::Computed
                    : TStretchEnd::Abandoned;
     }
-    long double Group[2][Stretch];
-    std::int32_t Column[2][Stretch];
-    std::int32_t Count[2] = {0, 0};
-    for (std::int32_t c = 0; c < Width; ++c) {
-        const unsigned g = Trap.Inside(Xs[c], C.Y) ? 1 : 0;
-        Group[g][Count[g]] = Xs[c];
-        Column[g][Count[g]++] = c;
+    // The test is monotone in |x - Ur| rounded, which falls and then rises along the row:
+    // the columns that pass it are those around the one nearest Ur, a range found by
+    // halving. The lanes take the range with the trap and the columns either side without.
+    const bool Rising = Last >= First;
+    const auto Before = [&](std::int32_t c) { return Rising ? Xs[c] < Trap.Ur : Xs[c] > Trap.Ur; };
+    std::int32_t Lo = 0, Hi = Width; // the first column not before Ur
+    while (Lo < Hi) {
+        const std::int32_t Mid = Lo + (Hi - Lo) / 2;
+        if (Before(Mid)) Lo = Mid + 1; else Hi = Mid;
     }
-    std::uint32_t Escape[Stretch] = {};
-    for (unsigned g = 0; g < 2; ++g) {
-        if (Count[g] == 0) continue;
-        if (!RunLanes(C, Group[g], Count[g], Escape, g == 1 ? Trap.Disk : TTrapDisk{}))
+    std::int32_t Nearest = Lo == Width ? Width - 1 : Lo;
+    if (Lo > 0 && Lo < Width &&
+        std::fabs(Xs[Lo - 1] - Trap.Ur) < std::fabs(Xs[Lo] - Trap.Ur))
+        Nearest = Lo - 1;
+    std::int32_t Begin = Nearest, End = Nearest + 1; // the range that passes
+    if (!Trap.Inside(Xs[Nearest], C.Y)) {
+        End = Begin;
+    } else {
+        for (std::int32_t L = 0, H = Nearest; L < H;) { // the first that passes
+            const std::int32_t Mid = L + (H - L) / 2;
+            if (Trap.Inside(Xs[Mid], C.Y)) H = Mid; else L = Mid + 1;
+            Begin = H;
+        }
+        for (std::int32_t L = Nearest + 1, H = Width; L < H;) { // the first after that fails
+            const std::int32_t Mid = L + (H - L) / 2;
+            if (Trap.Inside(Xs[Mid], C.Y)) L = Mid + 1; else H = Mid;
+            End = L;
+        }
+    }
+    const struct {
+        std::int32_t From, To;
+        TTrapDisk Disk;
+    } Parts[] = {{0, Begin, {}}, {Begin, End, Trap.Disk}, {End, Width, {}}};
+    for (const auto& Part : Parts) {
+        if (Part.From < Part.To &&
+            !RunLanes(C, Xs + Part.From, Part.To - Part.From, C.Escape + Part.From, Part.Disk))
             return TStretchEnd::Abandoned;
-        for (std::int32_t k = 0; k < Count[g]; ++k)
-            C.Escape[Column[g][k]] = Escape[k];
     }
     return TStretchEnd::Computed;
 }

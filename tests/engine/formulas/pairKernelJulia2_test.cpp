@@ -98,6 +98,9 @@ const TRowCase Rows[] = {
     // Only the middle of these rows lies where the escape disk holds the trap's cycle.
     {"RabbitBeyondTheTrapsReach", Julia(301, 3000, -3, 3, 0.1L, RabbitR, RabbitI)},
     {"RabbitAboveTheTrapsReach", Julia(301, 3000, -3, 3, 1.9L, RabbitR, RabbitI)},
+    {"RabbitReversedBeyondTheTrapsReach", Julia(301, 3000, 3, -3, -0.2L, RabbitR, RabbitI)},
+    {"RabbitOneEndBeyondTheTrapsReach", Julia(200, 3000, -1, 3, 0.3L, RabbitR, RabbitI)},
+    {"RabbitOtherEndBeyondTheTrapsReach", Julia(200, 3000, -3, 0.5L, 0.3L, RabbitR, RabbitI)},
     // Near parabolic constants: the orbits creep towards the cycle, which the trap's
     // margin or the cycle check end; just outside, points escape after very many steps.
     {"InsideNearTheCusp", Julia(120, 200000, -1.2L, 1.2L, 0.05L, 0.2499L, 0)},
