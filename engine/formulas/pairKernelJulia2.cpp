@@ -1,12 +1,11 @@
+#include "engine/formulas/pairRow.h"
+
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <cstring>
 
 #include "engine/formulas/certifiedTrap.h"
-#include "engine/formulas/pairRow.h"
 #include "engine/formulas/powerSteps.h"
-#include "platform/fpu.h"
 
 namespace {
 
