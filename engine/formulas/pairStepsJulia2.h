@@ -18,7 +18,7 @@
 //       other candidates the lane computes D: above NineUp it escapes, at most 9 the
 //       lane goes on with the tests below, between them the caller takes the root
 //   the trap: (zr' - Trd)^2 + (zi' - Tid)^2 < R2d, a disk inside the trap's disk (see
-//       LaneTrapOf in pairKernelJulia2.cpp): a z it holds never escapes; one it misses
+//       SetLaneTrap in pairStepsJulia2.cpp): a z it holds never escapes; one it misses
 //       by its margin is caught later by the cycle check or the limit, as without a trap
 //   the cycle check on z' (Brent's, from step FirstKeptStep on, as TOrbitCheck keeps),
 //       first on the bits of Da's double: equal z give equal Da
