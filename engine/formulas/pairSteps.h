@@ -81,15 +81,6 @@ struct TPairLanes {
 // kept at step FirstKeptStep (the x87 loop does the same when a lane takes a column).
 void RestartCycleCheck(TPairLanes& Lanes, unsigned p);
 
-// The x87 loop addresses the fields of Kept and Columns by these offsets.
-static_assert(sizeof(TKeptZ) == 48 && offsetof(TKeptZ, Zi) == 16 && offsetof(TKeptZ, Probe) == 32 &&
-              offsetof(TKeptZ, Every) == 40);
-static_assert(offsetof(TLaneColumns, ColumnX) == 16 && offsetof(TLaneColumns, Escape) == 24 &&
-              offsetof(TLaneColumns, Next) == 32 && offsetof(TLaneColumns, End) == 36 &&
-              offsetof(TLaneColumns, Column) == 40 && offsetof(TLaneColumns, Base) == 48 &&
-              offsetof(TLaneColumns, Iterations) == 56 && offsetof(TLaneColumns, LastLeft) == 60 &&
-              sizeof(long double) == 16);
-
 // The bits of Fired, the same from both routines below.
 enum TFiredBit : unsigned {
     FiredEscape0 = 0x1,   // lane 0's test fired (lane 1's: FiredEscape0 << 1)

@@ -9,19 +9,12 @@
 #include "engine/formulas/certifiedTrap.h"
 #include "engine/formulas/formulas.h"
 #include "engine/formulas/powerSteps.h"
+#include "engine/rows/pairRow.h"
 #include "engine/rows/plainColumns.h"
 #include "engine/rows/renderTables.h"
 #include "platform/fpu.h"
 
 namespace {
-
-// Pixels computed between two looks at the fault flags. Their results wait here until
-// the whole stretch is known to be free of faults, so that nothing after a faulting
-// pixel is ever stored although the two lanes finish their pixels out of order.
-constexpr std::int32_t Stretch = 256;
-
-// The escape step recorded for a pixel that never escapes.
-constexpr std::uint32_t Inside = 0;
 
 // The steps at which a lane looks for a trap in its orbit, at the first call of the steps
 // that reaches TrapLook and then TrapLookFactor times as far each time (the plain routine
@@ -36,23 +29,7 @@ inline bool Escapes(long double D) {
     return D > 16 && (D > 17 || std::sqrt(D) > 4);
 }
 
-struct TRowContext {
-    const TRowJob& Job;
-    TPairStepsFunc Steps;
-    long double Y;
-    const std::atomic<bool>* Abandon; // the caller's flag, or none
-    std::uint32_t Budget;             // iterations left before the next look at the flags
-    std::uint32_t Escape[Stretch];
-
-    // Counts Ran iterations off the budget; false when the row is to be given up.
-    bool Spend(std::uint32_t Ran) {
-        Budget -= Ran;
-        if (Budget != 0) return true;
-        Budget = AbandonInterval;
-        return !AbandonRequested() &&
-               (Abandon == nullptr || !Abandon->load(std::memory_order_relaxed));
-    }
-};
+using TRowContext = TPairRow;
 
 // The last pixel of a stretch, on its own: the same steps and the same cycle check as a
 // lane, from step Done on (whose test is still to be taken).
@@ -262,21 +239,35 @@ bool ComputeStretch(TRowContext& C, std::int32_t From, std::int32_t To) {
 } // namespace
 
 bool PairKernelApplies(const TRowJob& Job) {
-    return Job.Formula == &Mandelbrot2 && Job.X0 == 0 && Job.Y0 == 0;
+    return (Job.Formula == &Mandelbrot2 && Job.X0 == 0 && Job.Y0 == 0) || Job.Formula == &Julia2;
 }
 
 std::int32_t RenderRowInPairs(const TRowJob& Job, std::uint32_t I, std::uint32_t* Row,
-                              const std::atomic<bool>* Abandon, TPairStepsFunc Steps) {
+                              const std::atomic<bool>* Abandon, TPairStepsFunc Steps,
+                              TJuliaPairStepsFunc JuliaSteps) {
     std::feclearexcept(FpuFaultFlags);
     const long double Ii = I;
-    TRowContext C{Job, Steps, Ii / Job.SY + Job.YMin, Abandon, AbandonInterval, {}};
+    TRowContext C{Job, Steps, JuliaSteps, Ii / Job.SY + Job.YMin, Abandon, AbandonInterval, {}};
+    const bool Julia = Job.Formula == &Julia2;
     const long double N = Job.Iterations;
     std::uint32_t Pixels[Stretch];
     for (std::int32_t From = 0; From < Job.Width;) {
         if (Abandon != nullptr && Abandon->load(std::memory_order_relaxed)) return RowAbandoned;
         const std::int32_t To = static_cast<std::int32_t>(
             std::min<std::int64_t>(Job.Width, static_cast<std::int64_t>(From) + Stretch));
-        if (!ComputeStretch(C, From, To)) return RowAbandoned;
+        const TStretchEnd End = Julia                         ? ComputeJulia2Stretch(C, From, To)
+                                : ComputeStretch(C, From, To) ? TStretchEnd::Computed
+                                                              : TStretchEnd::Abandoned;
+        if (End == TStretchEnd::Abandoned) return RowAbandoned;
+        if (End == TStretchEnd::Plain) {
+            // Only the mapping of this stretch's x can have raised a flag so far; the
+            // plain way maps them again.
+            std::feclearexcept(FpuFaultFlags);
+            const std::int32_t Stored = RenderPlainColumns(Job, I, Row, From, To, Abandon);
+            if (Stored != To) return Stored;
+            From = To;
+            continue;
+        }
         for (std::int32_t j = From; j < To; ++j) {
             const std::uint32_t Escape = C.Escape[j - From];
             if (Job.Colours != nullptr) {

@@ -148,13 +148,17 @@ TEST_F(PairKernel, EveryWidthGivesTheLiteralRow) {
     }
 }
 
-TEST_F(PairKernel, AppliesOnlyToMandelbrot2WithTheConstantZero) {
+TEST_F(PairKernel, AppliesToMandelbrot2WithTheConstantZeroAndToJulia2) {
     EXPECT_TRUE(PairKernelApplies(Job(4, 10, -2, 1, 0)));
     EXPECT_TRUE(PairKernelApplies(Job(4, 10, -2, 1, 0, -0.0L, -0.0L)));
     EXPECT_FALSE(PairKernelApplies(Job(4, 10, -2, 1, 0, 0.25L, 0)));
     EXPECT_FALSE(PairKernelApplies(Job(4, 10, -2, 1, 0, 0, 1e-4000L)));
     TRowJob Julia = Job(4, 10, -2, 1, 0);
     Julia.Formula = Julia2;
+    EXPECT_TRUE(PairKernelApplies(Julia));
+    Julia.X0 = 0.25L;
+    EXPECT_TRUE(PairKernelApplies(Julia));
+    Julia.Formula = Julia3;
     EXPECT_FALSE(PairKernelApplies(Julia));
     // A constant that is not 0 still renders the plain way, and right.
     TRowJob Shifted = Across(40, 200, -2, 1, 0.2L);
