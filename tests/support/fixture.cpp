@@ -1,5 +1,6 @@
 #include "tests/support/fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -46,7 +47,19 @@ bool UiTest::WaitForRenderEnd(int TimeoutMs) {
     return WaitUntil([] { return !Form1->Rendering(); }, TimeoutMs);
 }
 
+bool UiTest::OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool UiTest::WaitUntilActive(QWidget* Window, int TimeoutMs) {
+    return WaitUntil([Window] { return QApplication::activeWindow() == Window; }, TimeoutMs);
+}
+
 void UiTest::ShowMainWindowAndWait() {
     Form1->show();
     ASSERT_TRUE(WaitForRenderEnd());
+    // A Wayland compositor activates a window it has just mapped, some time later, and
+    // nothing but that activates it: keys and shortcuts sent before it would miss, and
+    // the activation coming late would take the focus from a window activated since.
+    if (OnWayland()) ASSERT_TRUE(WaitUntilActive(Form1)) << "the compositor did not activate the window";
 }

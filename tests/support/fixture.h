@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // Makes the three windows afresh for every test, with the seams replaced: error boxes
 // and opened links are recorded, the keyboard state and the colour dialog's answer are
 // the test's to set.
@@ -20,7 +22,13 @@ class UiTest : public ::testing::Test {
     static bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 30000);
     // Waits until the main window's render has ended.
     static bool WaitForRenderEnd(int TimeoutMs = 30000);
-    // Shows the main window (which starts the first render) and waits for the render.
+    // Whether the windows are a Wayland compositor's, which alone activates them.
+    static bool OnWayland();
+    // Waits until Window is the active window (QTest::qWaitForWindowActive only waits
+    // for the window to be shown on Wayland, which tells no activation).
+    static bool WaitUntilActive(QWidget* Window, int TimeoutMs = 20000);
+    // Shows the main window (which starts the first render) and waits for the render,
+    // and on Wayland for the compositor to activate the window.
     void ShowMainWindowAndWait();
 
   protected:
