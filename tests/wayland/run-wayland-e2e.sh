@@ -87,6 +87,13 @@ client_at() { # x y in the main window's client area
     click_at $((mx + 3 + $1)) $((my + 30 + $2))
 }
 start_program() {
+    # The desktop bare first: the window found next is this program's.
+    for _ in $(seq 50); do
+        shot
+        [ -z "$(frames)" ] && break
+        sleep 0.2
+    done
+    [ -z "$(frames)" ] || fail "a window is left on the desktop: $(frames)"
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
     pids+=("$pid")
