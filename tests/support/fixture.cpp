@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QPushButton>
 
@@ -51,6 +52,13 @@ bool UiTest::OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool UiTest::CompositorActivates() {
+    // The test compositors with a seat say so in their runtime folder
+    // (tests/wayland/compositor.sh); a headless output with no seat activates nothing.
+    return OnWayland() &&
+           QFile::exists(qEnvironmentVariable("SPIRALUX_TEST_COMPOSITOR") + QStringLiteral("/seat"));
+}
+
 bool UiTest::WaitUntilActive(QWidget* Window, int TimeoutMs) {
     return WaitUntil([Window] { return QApplication::activeWindow() == Window; }, TimeoutMs);
 }
@@ -61,5 +69,5 @@ void UiTest::ShowMainWindowAndWait() {
     // A Wayland compositor activates a window it has just mapped, some time later, and
     // nothing but that activates it: keys and shortcuts sent before it would miss, and
     // the activation coming late would take the focus from a window activated since.
-    if (OnWayland()) ASSERT_TRUE(WaitUntilActive(Form1)) << "the compositor did not activate the window";
+    if (CompositorActivates()) ASSERT_TRUE(WaitUntilActive(Form1)) << "the compositor did not activate the window";
 }

@@ -24,11 +24,14 @@ class UiTest : public ::testing::Test {
     static bool WaitForRenderEnd(int TimeoutMs = 30000);
     // Whether the windows are a Wayland compositor's, which alone activates them.
     static bool OnWayland();
+    // Whether the windows are those of a Wayland compositor with a seat, which activates
+    // a window once it has mapped it.
+    static bool CompositorActivates();
     // Waits until Window is the active window (QTest::qWaitForWindowActive only waits
     // for the window to be shown on Wayland, which tells no activation).
     static bool WaitUntilActive(QWidget* Window, int TimeoutMs = 20000);
     // Shows the main window (which starts the first render) and waits for the render,
-    // and on Wayland for the compositor to activate the window.
+    // and where a Wayland compositor activates windows, for it to activate this one.
     void ShowMainWindowAndWait();
 
   protected:

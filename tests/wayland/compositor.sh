@@ -74,6 +74,9 @@ start)
     # nothing of it holds the caller's output open.
     setsid bash -c "echo \$\$ >'$dir/pgid'; $(declare -f start_weston start_weston-scaled start_mutter); \
         dir='$dir'; start_$kind; wait" </dev/null >/dev/null 2>&1 &
+    # The windows' tests wait for the compositor to activate a window where it has a
+    # seat to activate it for (tests/support/fixture.cpp).
+    case $kind in weston | mutter) touch "$dir/seat" ;; *) rm -f "$dir/seat" ;; esac
     for _ in $(seq 200); do
         [ -S "$dir/wayland-test" ] && [ -f "$dir/pgid" ] && exit 0
         sleep 0.1
