@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <array>
 #include <chrono>
@@ -114,6 +116,16 @@ bool RunInsideModalLoop(QPushButton* Opener, QDialog* Dialog,
         Session();
     });
     QTest::mouseClick(Opener, Qt::LeftButton);
+    // The dialog has closed, and closing destroyed its platform window. Until the
+    // compositor has moved the focus on (mutter does so a moment later), the closed
+    // window is the focus window, and Qt 6.4's Wayland client crashes when a widget
+    // takes the focus then (QWaylandXdgSurface::requestActivate asks the focus window's
+    // platform window). A person's next click comes after that news; the monkey's would
+    // come before it.
+    UiTest::WaitUntil([] {
+        const QWindow* Focus = QGuiApplication::focusWindow();
+        return Focus == nullptr || Focus->handle() != nullptr;
+    });
     return Ran;
 }
 

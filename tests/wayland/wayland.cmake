@@ -28,15 +28,11 @@ set(WAYLAND_X11_ONLY
     # the maximum it gave the compositor, and the compositor refuses a buffer of a size
     # it cannot map (a protocol error) before the program could see a failed allocation.
     "OversizedWindowTest.*")
-# Under mutter only: Qt 6.4's xdg-shell plugin crashes in QWaylandXdgSurface::
-# requestActivate when the monkey's synthetic clicks move the focus while the focus
-# window has no platform window (mutter offers xdg-activation, weston 10 does not).
-# And the page scroller test resizes the main window from the program: mutter may
-# answer with a late configure of the size it had before, which the toolkit then applies
-# (a Wayland compositor has the last word on a window's size).
-set(WAYLAND_SKIP_mutter
-    "Seeds/MonkeyTest.*"
-    DesktopTest.PageScrollerArrowsAppearScrollAndDisappearWithTheWindowHeight)
+# Under mutter only: the page scroller test resizes the main window from the program,
+# and mutter may answer with a late configure of the size it had before, which the
+# toolkit then applies (a Wayland compositor has the last word on a window's size; the
+# program cannot tell when the compositor has taken in its size).
+set(WAYLAND_SKIP_mutter DesktopTest.PageScrollerArrowsAppearScrollAndDisappearWithTheWindowHeight)
 set(WAYLAND_SKIP_weston)
 
 function(wayland_fixture compositor runtime)
