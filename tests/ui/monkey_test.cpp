@@ -121,11 +121,12 @@ bool RunInsideModalLoop(QPushButton* Opener, QDialog* Dialog,
     // window is the focus window, and Qt 6.4's Wayland client crashes when a widget
     // takes the focus then (QWaylandXdgSurface::requestActivate asks the focus window's
     // platform window). A person's next click comes after that news; the monkey's would
-    // come before it.
-    UiTest::WaitUntil([] {
-        const QWindow* Focus = QGuiApplication::focusWindow();
-        return Focus == nullptr || Focus->handle() != nullptr;
-    });
+    // come before it. (Elsewhere nothing moves the focus, and nothing needs to.)
+    if (UiTest::CompositorActivates())
+        UiTest::WaitUntil([] {
+            const QWindow* Focus = QGuiApplication::focusWindow();
+            return Focus == nullptr || Focus->handle() != nullptr;
+        });
     return Ran;
 }
 
