@@ -75,9 +75,10 @@ constexpr Qt::WindowStates Large = Qt::WindowMaximized | Qt::WindowFullScreen;
 // an answer in the large state ends the wait. And weston drops a request to leave a
 // state that comes before the client has committed a frame in it (it compares with the
 // state last committed): the request to leave is repeated until it is answered.
+// It lives as long as the window it watches, whose dialog outlives it.
 class TWaylandSizeKeeper : public QObject {
   public:
-    TWaylandSizeKeeper(QWindow* Kept, QDialog* Owner) : QObject(Owner), Window(Kept), Dialog(Owner) {
+    TWaylandSizeKeeper(QWindow* Kept, QDialog* Owner) : QObject(Kept), Window(Kept), Dialog(Owner) {
         Window->installEventFilter(this);
         // A compositor that refuses (mutter refuses to maximize a fixed-size window)
         // answers nothing: the request is taken back and the wait ends all the same,
