@@ -26,12 +26,9 @@ ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e-wayland
 
 # The windows' tests and the end-to-end test again on Wayland, in the compositors ctest
 # starts itself; on their own, since the rest of the suite loading every processor makes
-# the compositors late. Qt 6.4's Wayland client still fails now and then on its own
-# (an assertion in wl_proxy_unref, a crash in requestActivate, a window the compositor
-# has not yet activated when a shortcut is sent): a test that fails is run again, up to
-# three times in all, and each failure is still printed.
+# the compositors late.
 echo "== Wayland: the windows' tests and the end-to-end test under weston and mutter"
-ctest --test-dir build --output-on-failure -j 4 -L e2e-wayland --repeat until-pass:3
+ctest --test-dir build --output-on-failure -j 4 -L e2e-wayland
 
 echo "== Debian packages: dpkg-buildpackage, Debian's checks, the package's own tests installed"
 SPIRALUX_JOBS=$jobs scripts/build-deb.sh build-deb

@@ -1,7 +1,9 @@
 #include "tests/support/fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QPushButton>
 
@@ -46,7 +48,26 @@ bool UiTest::WaitForRenderEnd(int TimeoutMs) {
     return WaitUntil([] { return !Form1->Rendering(); }, TimeoutMs);
 }
 
+bool UiTest::OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool UiTest::CompositorActivates() {
+    // The test compositors with a seat say so in their runtime folder
+    // (tests/wayland/compositor.sh); a headless output with no seat activates nothing.
+    return OnWayland() &&
+           QFile::exists(qEnvironmentVariable("SPIRALUX_TEST_COMPOSITOR") + QStringLiteral("/seat"));
+}
+
+bool UiTest::WaitUntilActive(QWidget* Window, int TimeoutMs) {
+    return WaitUntil([Window] { return QApplication::activeWindow() == Window; }, TimeoutMs);
+}
+
 void UiTest::ShowMainWindowAndWait() {
     Form1->show();
     ASSERT_TRUE(WaitForRenderEnd());
+    // A Wayland compositor activates a window it has just mapped, some time later, and
+    // nothing but that activates it: keys and shortcuts sent before it would miss, and
+    // the activation coming late would take the focus from a window activated since.
+    if (CompositorActivates()) ASSERT_TRUE(WaitUntilActive(Form1)) << "the compositor did not activate the window";
 }

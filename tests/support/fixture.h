@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // Makes the three windows afresh for every test, with the seams replaced: error boxes
 // and opened links are recorded, the keyboard state and the colour dialog's answer are
 // the test's to set.
@@ -20,7 +22,16 @@ class UiTest : public ::testing::Test {
     static bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 30000);
     // Waits until the main window's render has ended.
     static bool WaitForRenderEnd(int TimeoutMs = 30000);
-    // Shows the main window (which starts the first render) and waits for the render.
+    // Whether the windows are a Wayland compositor's, which alone activates them.
+    static bool OnWayland();
+    // Whether the windows are those of a Wayland compositor with a seat, which activates
+    // a window once it has mapped it.
+    static bool CompositorActivates();
+    // Waits until Window is the active window (QTest::qWaitForWindowActive only waits
+    // for the window to be shown on Wayland, which tells no activation).
+    static bool WaitUntilActive(QWidget* Window, int TimeoutMs = 20000);
+    // Shows the main window (which starts the first render) and waits for the render,
+    // and where a Wayland compositor activates windows, for it to activate this one.
     void ShowMainWindowAndWait();
 
   protected:

@@ -59,7 +59,7 @@ QStyleOptionGroupBox GroupBoxOption(const QGroupBox* Box) {
 void ActivateMainWindow() {
     Form1->show();
     Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(UiTest::WaitUntilActive(Form1));
 }
 
 } // namespace
@@ -147,7 +147,7 @@ TEST_F(DesktopTest, PageScrollerArrowsAppearScrollAndDisappearWithTheWindowHeigh
     // A control that gets the focus by Tab is scrolled into view.
     Scroller->SetPosition(0);
     Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(UiTest::WaitUntilActive(Form1));
     Form1->Button1->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(Scroller->rect().contains(
         QRect(Form1->Button1->mapTo(Scroller, QPoint(0, 0)), Form1->Button1->size())));

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "tests/support/fixture.h"
 #include "tests/support/placedOver.h"
@@ -53,21 +54,26 @@ TEST_P(FixedDialogTest, StaysWholeWhenAskedToMaximizeOrMinimize) {
         EXPECT_EQ(Dialog->minimumSize(), Dialog->maximumSize());
         ExpectPlacedOver(Dialog, Form1, 2);
         QWindow* Window = Dialog->windowHandle();
-        for (const Qt::WindowStates Asked :
-             {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowFullScreen),
-              Qt::WindowStates(Qt::WindowMinimized)}) {
-            Window->setWindowStates(Asked);
-            // At once where the program is told of the request first (X11, offscreen);
-            // on Wayland once the compositor has answered it.
-            EXPECT_TRUE(WaitUntil(
-                [&] {
-                    return Window->windowStates() == Qt::WindowNoState &&
-                           Dialog->windowState() == Qt::WindowNoState &&
-                           Window->size() == Fixed && Window->maximumSize() == Fixed;
-                },
-                5000))
-                << int(Asked) << " left " << int(Window->windowStates()) << ", "
-                << Window->width() << "x" << Window->height();
+        const auto Whole = [&] {
+            return Window->windowStates() == Qt::WindowNoState &&
+                   Dialog->windowState() == Qt::WindowNoState && Window->size() == Fixed &&
+                   Window->maximumSize() == Fixed;
+        };
+        // One at a time, and in quick turns, each asked before the compositor has
+        // answered the last. At once where the program is told of a request first (X11,
+        // offscreen); on Wayland once the compositor has answered it (or, where it
+        // refuses, a few seconds later).
+        const std::vector<std::vector<Qt::WindowStates>> Turns = {
+            {Qt::WindowMaximized},
+            {Qt::WindowFullScreen},
+            {Qt::WindowMinimized},
+            {Qt::WindowMaximized, Qt::WindowFullScreen, Qt::WindowMaximized, Qt::WindowMinimized},
+        };
+        for (const std::vector<Qt::WindowStates>& Asked : Turns) {
+            for (const Qt::WindowStates State : Asked) Window->setWindowStates(State);
+            EXPECT_TRUE(WaitUntil(Whole, 10000))
+                << int(Asked.front()) << " and " << Asked.size() - 1 << " more left "
+                << int(Window->windowStates()) << ", " << Window->width() << "x" << Window->height();
             EXPECT_EQ(Dialog->size(), Fixed);
         }
         EXPECT_TRUE(Dialog->isVisible());

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <array>
 #include <chrono>
@@ -103,6 +105,20 @@ bool WorkersSettled(int Expected) {
     return true;
 }
 
+// A window that has closed (a dialog, a list's popup) has lost its platform window with
+// it. Until the compositor has moved the focus on (mutter does so a moment later), such
+// a window can still be the focus window, and Qt 6.4's Wayland client crashes when a
+// widget takes the focus then (QWaylandXdgSurface::requestActivate asks the focus
+// window's platform window). A person's next click comes after that news; the monkey's
+// would come before it. (Elsewhere nothing moves the focus, and nothing needs to.)
+void WaitForFocusOffClosedWindows() {
+    if (!UiTest::CompositorActivates()) return;
+    UiTest::WaitUntil([] {
+        const QWindow* Focus = QGuiApplication::focusWindow();
+        return Focus == nullptr || Focus->handle() != nullptr;
+    });
+}
+
 // Clicks Opener and runs Session inside the modal loop that the click opens. Started from
 // a timer rather than a posted call: a loop nested in a posted call's delivery does not
 // always deliver the workers' later wake-up posts, and the session waits for renders.
@@ -114,6 +130,7 @@ bool RunInsideModalLoop(QPushButton* Opener, QDialog* Dialog,
         Session();
     });
     QTest::mouseClick(Opener, Qt::LeftButton);
+    WaitForFocusOffClosedWindows();
     return Ran;
 }
 
@@ -510,6 +527,7 @@ class MonkeyTest : public MonkeyTestBase, public testing::WithParamInterface<TMo
             std::discrete_distribution<int> Draw = Choose;
             const TEditorAction& Next = EditorActions()[static_cast<std::size_t>(Draw(Random))];
             SCOPED_TRACE(testing::Message() << "editor action " << Action << ": " << Next.Name);
+            WaitForFocusOffClosedWindows();
             (this->*Next.Run)();
             ++EditorActionCount;
             ASSERT_NO_FATAL_FAILURE(CheckEditorInvariants());
@@ -541,6 +559,7 @@ class MonkeyTest : public MonkeyTestBase, public testing::WithParamInterface<TMo
     void RunAboutActions() {
         ASSERT_EQ(QApplication::activeModalWidget(), Form3);
         for (int Action = Uniform(1, 8); Action > 0; --Action) {
+            WaitForFocusOffClosedWindows();
             switch (Uniform(0, 6)) {
             case 0:
             case 1:
@@ -607,6 +626,7 @@ TEST_P(MonkeyTest, KeepsItsInvariantsUnderRandomEvents) {
         const TEvent& Event = NextEvent();
         SCOPED_TRACE(testing::Message()
                      << "seed " << Run.Seed << ", step " << Step << ": " << Event.Name);
+        WaitForFocusOffClosedWindows();
         (this->*Event.Run)();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_NO_FATAL_FAILURE(CheckInvariants());

@@ -3,6 +3,8 @@
 # with the socket "wayland-test" in it:
 # - weston: its x11 backend inside a private Xvfb, which gives it a seat (a keyboard and
 #   a pointer that xdotool on that Xvfb drives), the display kept in DIR/x11-display;
+#   no animations, so that a window on the screen is one that is there (a closed window
+#   fading out looks like the one opened after it);
 # - mutter, GNOME's compositor, headless with one virtual monitor, under its own D-Bus
 #   session;
 # both of 1600 x 1000 pixels; and
@@ -33,6 +35,10 @@ idle-time=0
 background-color=0xff204060
 panel-position=none
 locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
 [keyboard]
 keymap_layout=us
 INI
@@ -68,6 +74,9 @@ start)
     # nothing of it holds the caller's output open.
     setsid bash -c "echo \$\$ >'$dir/pgid'; $(declare -f start_weston start_weston-scaled start_mutter); \
         dir='$dir'; start_$kind; wait" </dev/null >/dev/null 2>&1 &
+    # The windows' tests wait for the compositor to activate a window where it has a
+    # seat to activate it for (tests/support/fixture.cpp).
+    case $kind in weston | mutter) touch "$dir/seat" ;; *) rm -f "$dir/seat" ;; esac
     for _ in $(seq 200); do
         [ -S "$dir/wayland-test" ] && [ -f "$dir/pgid" ] && exit 0
         sleep 0.1

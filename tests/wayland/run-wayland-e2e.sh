@@ -67,17 +67,20 @@ frames() { # [earlier screenshot]
         awk 'NR > 1 && $NF == "srgb(255,255,255)" && $4 > 2000 { print $4, $2 }' |
         sort -rn | awk '{ print $2 }'
 }
+# A window is taken once two screenshots in a row show it alike: a window being mapped
+# or drawn shows part of itself first.
 wait_for_frame() { # what, [earlier screenshot]: sets frame (the largest one)
-    local what=$1
+    local what=$1 last=""
     shift
     frame=""
     for _ in $(seq 50); do
         shot
         frame=$(frames "$@" | head -n1)
-        [ -n "$frame" ] && return 0
+        [ -n "$frame" ] && [ "$frame" = "$last" ] && return 0
+        last=$frame
         sleep 0.2
     done
-    fail "$what did not show"
+    fail "$what did not show (last seen: ${frame:-nothing})"
 }
 geometry() { # WxH+X+Y: sets fw fh fx fy
     IFS='x+' read -r fw fh fx fy <<<"$1"
@@ -87,6 +90,13 @@ client_at() { # x y in the main window's client area
     click_at $((mx + 3 + $1)) $((my + 30 + $2))
 }
 start_program() {
+    # The desktop bare first: the window found next is this program's.
+    for _ in $(seq 50); do
+        shot
+        [ -z "$(frames)" ] && break
+        sleep 0.2
+    done
+    [ -z "$(frames)" ] || fail "a window is left on the desktop: $(frames)"
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
     pids+=("$pid")

@@ -28,23 +28,12 @@ set(WAYLAND_X11_ONLY
     # the maximum it gave the compositor, and the compositor refuses a buffer of a size
     # it cannot map (a protocol error) before the program could see a failed allocation.
     "OversizedWindowTest.*")
-# Under mutter only: Qt 6.4's xdg-shell plugin crashes in QWaylandXdgSurface::
-# requestActivate when the monkey's synthetic clicks move the focus while the focus
-# window has no platform window (mutter offers xdg-activation, weston 10 does not).
-# And the page scroller test resizes the main window from the program: mutter may
-# answer with a late configure of the size it had before, which the toolkit then applies
-# (a Wayland compositor has the last word on a window's size).
-# And Alt+arrow is a shortcut, which the toolkit takes only in an active window: mutter
-# activates a new window some time after it maps it, and the toolkit cannot tell when.
-set(WAYLAND_SKIP_mutter
-    "Seeds/MonkeyTest.*"
-    KeysTest.KeysAndMouseButtonsGoBackAndForward
-    DesktopTest.PageScrollerArrowsAppearScrollAndDisappearWithTheWindowHeight)
-# Under weston only: asking a fixed dialog to maximize, go full screen and minimize in
-# quick turns still ends the program now and then (about 2 runs in 15 under load): weston
-# may answer a request in two configures, and one that comes after the fixed size is back
-# is a protocol error. The title bar's single maximize runs in the end-to-end test.
-set(WAYLAND_SKIP_weston "Dialogs/FixedDialogTest.*")
+# Under mutter only: the page scroller test resizes the main window from the program,
+# and mutter may answer with a late configure of the size it had before, which the
+# toolkit then applies (a Wayland compositor has the last word on a window's size; the
+# program cannot tell when the compositor has taken in its size).
+set(WAYLAND_SKIP_mutter DesktopTest.PageScrollerArrowsAppearScrollAndDisappearWithTheWindowHeight)
+set(WAYLAND_SKIP_weston)
 
 function(wayland_fixture compositor runtime)
     add_test(NAME wayland.${compositor}.start COMMAND ${WAYLAND_COMPOSITOR} start ${compositor} ${runtime})

@@ -23,7 +23,7 @@ class KeysTest : public UiTest {
     void ShowActive() {
         ShowMainWindowAndWait();
         Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        ASSERT_TRUE(WaitUntilActive(Form1));
     }
     // The picture takes the focus as a person gives it: by a click (a right click
     // without moving renders the same view again).
