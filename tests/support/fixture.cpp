@@ -69,5 +69,7 @@ void UiTest::ShowMainWindowAndWait() {
     // A Wayland compositor activates a window it has just mapped, some time later, and
     // nothing but that activates it: keys and shortcuts sent before it would miss, and
     // the activation coming late would take the focus from a window activated since.
-    if (CompositorActivates()) ASSERT_TRUE(WaitUntilActive(Form1)) << "the compositor did not activate the window";
+    if (CompositorActivates()) {
+        ASSERT_TRUE(WaitUntilActive(Form1)) << "the compositor did not activate the window";
+    }
 }
