@@ -33,9 +33,11 @@ ORDER = [
     ["ui/widgets"],
     ["ui/main", "ui/grad", "ui/about"],
     ["ui/app"],
-    # Above what ships: what the tests and the benchmark share, then those two.
+    # Above what ships: what the tests and the benchmark share, then those two: the
+    # tests take nothing from the benchmark.
     ["probes", "reference"],
-    ["tests", "bench"],
+    ["tests"],
+    ["bench"],
 ]
 # The folders up to here ship in the program; their size is kept in check.
 SHIPPED = {"platform", "engine", "view", "ui"}

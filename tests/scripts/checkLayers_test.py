@@ -28,8 +28,8 @@ BASE = {
     "ui/main/frMain.h": include("engine/rows/rowJob.h", "ui/grad/frGrad.h"),
     "ui/grad/frGrad.h": include("engine/formulas/formulas.h"),
     "tests/engine/rows/rowJob_test.cpp": include("engine/rows/rowJob.h", "tests/support/a.h"),
-    "tests/support/a.h": include("bench/b.h"),
-    "bench/b.h": include("probes/p.h"),
+    "tests/support/a.h": include("probes/p.h"),
+    "bench/b.h": include("probes/p.h", "tests/support/a.h"),
     "probes/p.h": "#pragma once\n",
 }
 CASES = [
@@ -44,6 +44,9 @@ CASES = [
     ("the shipped code including a test's helper",
      {"ui/common/seam.h": include("tests/support/a.h")},
      ["upward include: ui/common/seam.h:1 (ui/common) includes tests/support/a.h (tests)"]),
+    ("a test including from the benchmark",
+     {"tests/engine/rows/timed_test.cpp": include("bench/b.h")},
+     ["upward include: tests/engine/rows/timed_test.cpp:1 (tests) includes bench/b.h (bench)"]),
     ("a cycle of units inside one folder",
      {"engine/rows/a.h": include("engine/rows/b.h"),
       "engine/rows/b.h": "#pragma once\n",
