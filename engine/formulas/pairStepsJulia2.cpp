@@ -94,13 +94,7 @@ std::uint32_t JuliaPairStepsPlain(TJuliaPairLanes& Lanes, std::uint32_t Count, u
                 Lanes.SetBase(p, Left);
                 continue;
             }
-            if (--L.KeepIn == 0) {
-                L.Kept.Probe = Probe;
-                L.Kept.Zr = L.Zr;
-                L.Kept.Zi = L.Zi;
-                L.KeepIn = L.Kept.Every;
-                L.Kept.Every *= 2;
-            }
+            L.CountToKeep(Probe);
         }
         if (Fired != 0) break;
     }

@@ -45,6 +45,17 @@ struct TJuliaLane {
     std::uint32_t LastLeft = 0;
     double Xd = 0;            // X rounded to a double
     std::uint64_t Probe = 0;  // the bits of a candidate's Da rounded to a double
+
+    // One iteration nearer the cycle check's next keep; at it, z and the bits of its Da
+    // (Probe) are kept, and the wait till the next doubles.
+    void CountToKeep(std::uint64_t KeptProbe) {
+        if (--KeepIn != 0) return;
+        Kept.Probe = KeptProbe;
+        Kept.Zr = Zr;
+        Kept.Zi = Zi;
+        KeepIn = Kept.Every;
+        Kept.Every *= 2;
+    }
 };
 
 struct TJuliaPairLanes {

@@ -27,13 +27,7 @@ bool EndsInside(TJuliaPairLanes& Lanes, unsigned p, std::uint32_t K, std::uint64
     if (tr * tr + ti * ti < Lanes.R2) return true;
     if (L.Kept.Probe != NothingKept && L.Zr == L.Kept.Zr && L.Zi == L.Kept.Zi) return true;
     if (K == Lanes.Iterations) return true;
-    if (--L.KeepIn == 0) {
-        L.Kept.Probe = Probe;
-        L.Kept.Zr = L.Zr;
-        L.Kept.Zi = L.Zi;
-        L.KeepIn = L.Kept.Every;
-        L.Kept.Every *= 2;
-    }
+    L.CountToKeep(Probe);
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/threadCounts.h"
 #include "reference/literalFormulas.h"
 #include "tests/support/literalRow.h"
+#include "tests/support/pairedRows.h"
 
 namespace {
 
@@ -70,30 +71,13 @@ class PairKernel : public testing::Test {
     void SetUp() override { SetRenderFpuMode(); }
     void TearDown() override { RowAbandon = nullptr; }
 
-    // Both inner loops give the literal row, and RenderRow gives it too: with the x of
-    // every column worked out pixel by pixel, from a table of them all (the lanes then
-    // take their next columns inside the loop), and from a table of the first third.
+    // Both inner loops and RenderRow give the literal row.
     static void ExpectLiteralRow(const TRowJob& J) {
-        const TRowOut Want = Expected(J);
-        std::vector<long double> ColumnX;
-        std::feclearexcept(FpuFaultFlags);
-        const std::int32_t Mapped = MapColumns(J, ColumnX);
-        std::feclearexcept(FpuFaultFlags);
-        for (const std::int32_t Columns : {0, Mapped, Mapped / 3}) {
-            SCOPED_TRACE(testing::Message() << Columns << " columns mapped ahead");
-            TRowJob WithTable = J;
-            WithTable.ColumnX = Columns > 0 ? ColumnX.data() : nullptr;
-            WithTable.ColumnsMapped = Columns;
-            for (const TSteps& S : BothSteps) {
-                SCOPED_TRACE(S.Name);
-                const TRowOut Got = InPairs(WithTable, S.Func);
-                EXPECT_EQ(Got.Stored, Want.Stored);
-                EXPECT_EQ(Got.Pixels, Want.Pixels);
-            }
-            std::vector<std::uint32_t> Row(static_cast<std::size_t>(J.Width), Untouched);
-            EXPECT_EQ(RenderRow(WithTable, 0, Row.data()), Want.Stored);
-            EXPECT_EQ(Row, Want.Pixels);
+        std::vector<TPairedWay> Ways;
+        for (const TSteps& S : BothSteps) {
+            Ways.push_back({S.Name, [&S](const TRowJob& Job) { return InPairs(Job, S.Func); }});
         }
+        ExpectEveryWayGives(J, Expected(J), Ways, Untouched);
     }
 };
 
