@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """The layering check on small trees made for each case: each fault it must report, and
 the includes it must let pass."""
-import importlib.util
 import os
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                       "check-layers.py")
-spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+# The script's functions, loaded from its file (its name is not one Python can import).
+check_layers = types.SimpleNamespace(**runpy.run_path(SCRIPT))
 
 
 def include(*targets):
