@@ -35,16 +35,16 @@
 struct TJuliaLane {
     long double Zr = 0, Zi = 0;
     long double X = 0;
-    long double D = 0; // the routine's squared distance of a candidate
-    TKeptZ Kept;       // Probe: the bits of the kept z's Da rounded to a double
+    long double D = 0;        // the routine's squared distance of a candidate
+    TKeptZ Kept;              // Probe: the bits of the kept z's Da rounded to a double
     std::uint64_t KeepIn = 0; // iterations until the next keep (0: never)
     std::int32_t Column = -1; // the lane's column
     // At the iteration that starts with Left iterations left, the lane takes step
     // Base - Left of its pixel; LastLeft is the Left of its step N (0: none in this call).
     std::uint32_t Base = 0;
     std::uint32_t LastLeft = 0;
-    double Xd = 0;            // X rounded to a double
-    std::uint64_t Probe = 0;  // the bits of a candidate's Da rounded to a double
+    double Xd = 0;           // X rounded to a double
+    std::uint64_t Probe = 0; // the bits of a candidate's Da rounded to a double
 
     // One iteration nearer the cycle check's next keep; at it, z and the bits of its Da
     // (Probe) are kept, and the wait till the next doubles.
@@ -68,7 +68,7 @@ struct TJuliaPairLanes {
     // Bounds of the routine's D: above Nine(1 + 2^-30) it surely escapes, at most 9 it
     // does not; between them its root decides (see RootExceeds in formulas.cpp).
     double Nine = 9, NineUp = 9 * (1 + 0x1p-30);
-    double Candidate = 8.9, Ten = 10; // Da above 8.9 is a candidate, above 10 escapes
+    double Candidate = 8.9, Ten = 10;     // Da above 8.9 is a candidate, above 10 escapes
     const long double* ColumnX = nullptr; // the plane x of columns 0 .. End - 1
     std::uint32_t* Escape = nullptr;      // results, by column
     std::int32_t Next = 0;                // the next column nobody has taken

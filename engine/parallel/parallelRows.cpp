@@ -11,8 +11,9 @@ TParallelRows::TParallelRows(const TRowJob& Job, std::int32_t Height, int Helper
                              const std::atomic<bool>& Stop, std::uint32_t* Bits)
     : FJob(Job), FStop(Stop), FHeight(std::max(Height, 0)),
       FSlotCount(static_cast<std::int32_t>(std::clamp<std::int64_t>(
-          std::max<std::int64_t>(static_cast<std::int64_t>(Helpers) * RowSlotsPerHelper, MinRowSlots), 1,
-          std::max(Height, 1)))),
+          std::max<std::int64_t>(static_cast<std::int64_t>(Helpers) * RowSlotsPerHelper,
+                                 MinRowSlots),
+          1, std::max(Height, 1)))),
       FMaxHelpers(std::max(Helpers, 0)), FBits(Bits),
       FSaved(new std::uint32_t[static_cast<std::size_t>(FSlotCount) *
                                static_cast<std::size_t>(std::max(Job.Width, 0))]),

@@ -55,7 +55,17 @@ TTestThread* StartSelfFreeing(std::function<void(TTestThread&)> Work, TEnd& End)
 class ThreadTest : public ::testing::Test {
   protected:
     void SetUp() override { WaitUntilNoThreads(); }
-    void TearDown() override { WaitUntilNoThreads(); }
+    void TearDown() override {
+        ThreadStartSeam = nullptr;
+        WaitUntilNoThreads();
+    }
+    // Every thread start fails as it does when the system has no thread to give.
+    static void RefuseThreadStarts() {
+        ThreadStartSeam = [] {
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        };
+    }
     static void WaitUntilNoThreads() {
         while (LiveThreadCount() != 0)
             std::this_thread::yield();
@@ -359,9 +369,7 @@ TEST_F(ThreadTest, AQueuedCallIsNeverServedWhileTheWorkerIsInsideTheWakeUpHook) 
 }
 
 TEST_F(ThreadTest, AThreadThatCannotStartLeavesTheObjectUnstarted) {
-    ThreadStartSeam = [] {
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    };
+    RefuseThreadStarts();
     TEnd End;
     TTestThread* Thread = StartSelfFreeing([](TTestThread&) {}, End);
     EXPECT_THROW(Thread->Resume(), std::system_error);
@@ -373,9 +381,7 @@ TEST_F(ThreadTest, AThreadThatCannotStartLeavesTheObjectUnstarted) {
 
 // Unstarted, the object starts on the next Resume once threads can be had again.
 TEST_F(ThreadTest, AThreadThatCannotStartStartsOnALaterResume) {
-    ThreadStartSeam = [] {
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    };
+    RefuseThreadStarts();
     TEnd End;
     TTestThread* Thread = StartSelfFreeing([](TTestThread&) {}, End);
     EXPECT_THROW(Thread->Resume(), std::system_error);

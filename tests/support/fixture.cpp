@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QPushButton>
 
 #include "platform/numbers.h"
@@ -55,8 +55,8 @@ bool UiTest::OnWayland() {
 bool UiTest::CompositorActivates() {
     // The test compositors with a seat say so in their runtime folder
     // (tests/wayland/compositor.sh); a headless output with no seat activates nothing.
-    return OnWayland() &&
-           QFile::exists(qEnvironmentVariable("SPIRALUX_TEST_COMPOSITOR") + QStringLiteral("/seat"));
+    return OnWayland() && QFile::exists(qEnvironmentVariable("SPIRALUX_TEST_COMPOSITOR") +
+                                        QStringLiteral("/seat"));
 }
 
 bool UiTest::WaitUntilActive(QWidget* Window, int TimeoutMs) {

@@ -82,6 +82,15 @@ wait_for_frame() { # what, [earlier screenshot]: sets frame (the largest one)
     done
     fail "$what did not show (last seen: ${frame:-nothing})"
 }
+# The dialog gone: no window differs from the screenshot of the main window alone.
+wait_for_no_dialog() { # what failed, if it stays
+    for _ in $(seq 50); do
+        shot
+        [ -z "$(frames "$work/main.png")" ] && return 0
+        sleep 0.2
+    done
+    fail "$1"
+}
 geometry() { # WxH+X+Y: sets fw fh fx fy
     IFS='x+' read -r fw fh fx fy <<<"$1"
 }
@@ -137,12 +146,7 @@ for dialog in "About 621 414 313 431" "editor 541 280 478 250"; do
         # goes; a click on the blocked main window brings it back.
         shown=$frame
         click_at $((fx + fw - 64)) $((fy + 14))
-        for _ in $(seq 50); do
-            shot
-            [ -z "$(frames "$work/main.png")" ] && break
-            sleep 0.2
-        done
-        [ -z "$(frames "$work/main.png")" ] || fail "the editor's minimize button did nothing"
+        wait_for_no_dialog "the editor's minimize button did nothing"
         client_at 200 200
         wait_for_frame "the editor, back after a click on the main window," "$work/main.png"
         [ "$frame" = "$shown" ] || fail "the editor came back as $frame, not $shown"
@@ -170,12 +174,7 @@ for dialog in "About 621 414 313 431" "editor 541 280 478 250"; do
     geometry "$back"
     echo "wayland-e2e: weston: the $name window, asked to maximize, stays ${fw}x${fh}; the program lives on"
     xdotool key Escape
-    for _ in $(seq 50); do
-        shot
-        [ -z "$(frames "$work/main.png")" ] && break
-        sleep 0.2
-    done
-    [ -z "$(frames "$work/main.png")" ] || fail "Esc did not close the $name window"
+    wait_for_no_dialog "Esc did not close the $name window"
     kill -0 "$pid" 2>/dev/null || fail "the program ended with the $name window"
     echo "wayland-e2e: weston: the $name window opens at its fixed size and Esc closes it"
 done

@@ -106,7 +106,8 @@ class TWaylandSizeKeeper : public QObject {
 
   protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Watched == Window && Event->type() == QEvent::WindowStateChange && Event->spontaneous()) {
+        if (Watched == Window && Event->type() == QEvent::WindowStateChange &&
+            Event->spontaneous()) {
             CompositorLarge = bool(Window->windowStates() & Large);
             if (CompositorLarge) {
                 Asked = false;
@@ -152,13 +153,16 @@ void KeepDialogWhole(QDialog* Dialog) {
     Window->setProperty("spiraluxKeptWhole", true);
     // On X11 a request is taken back at once: the window manager asks before it changes
     // anything. On Wayland the compositor's size is taken for the moment (above).
-    TWaylandSizeKeeper* Keeper = PlatformPlacesWindows() ? nullptr : new TWaylandSizeKeeper(Window, Dialog);
-    QObject::connect(Window, &QWindow::windowStateChanged, Dialog, [Window, Keeper](Qt::WindowState) {
-        const Qt::WindowStates States = Window->windowStates();
-        if (States & Qt::WindowMinimized) Window->setWindowStates(States & ~Qt::WindowMinimized);
-        if (Keeper)
-            Keeper->StateChanged();
-        else if (States & Large)
-            Window->setWindowStates(States & ~Large);
-    });
+    TWaylandSizeKeeper* Keeper =
+        PlatformPlacesWindows() ? nullptr : new TWaylandSizeKeeper(Window, Dialog);
+    QObject::connect(Window, &QWindow::windowStateChanged, Dialog,
+                     [Window, Keeper](Qt::WindowState) {
+                         const Qt::WindowStates States = Window->windowStates();
+                         if (States & Qt::WindowMinimized)
+                             Window->setWindowStates(States & ~Qt::WindowMinimized);
+                         if (Keeper)
+                             Keeper->StateChanged();
+                         else if (States & Large)
+                             Window->setWindowStates(States & ~Large);
+                     });
 }
