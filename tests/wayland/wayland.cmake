@@ -44,9 +44,23 @@ function(wayland_fixture compositor runtime)
         FIXTURES_CLEANUP ${compositor} LABELS e2e-wayland TIMEOUT 60)
 endfunction()
 
+# What a window hidden right after a frame sends the compositor, read from the Wayland
+# traffic of a small program that does just that.
+add_executable(wayland_last_frame_probe wayland/lastFrameProbe.cpp)
+target_link_libraries(wayland_last_frame_probe PRIVATE spiralux_app Qt6::Test spiralux_warnings)
+add_executable(wayland_lastFrame_test wayland/lastFrame_test.cpp)
+target_link_libraries(wayland_lastFrame_test PRIVATE ui_test_main spiralux_warnings)
+target_compile_definitions(wayland_lastFrame_test PRIVATE
+    SPIRALUX_LAST_FRAME_PROBE="$<TARGET_FILE:wayland_last_frame_probe>")
+add_dependencies(wayland_lastFrame_test wayland_last_frame_probe)
+
 foreach(compositor weston mutter)
     set(runtime /tmp/spiralux-wayland-${WAYLAND_TREE_HASH}-${compositor})
     wayland_fixture(${compositor} ${runtime})
+    gtest_discover_tests(wayland_lastFrame_test DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "wayland.${compositor}." NO_PRETTY_VALUES
+        PROPERTIES LABELS e2e-wayland FIXTURES_REQUIRED ${compositor} RESOURCE_LOCK ${compositor}
+                   TIMEOUT 120 ENVIRONMENT "SPIRALUX_TEST_COMPOSITOR=${runtime}")
     set(filter ${WAYLAND_X11_ONLY} ${WAYLAND_SKIP_${compositor}})
     list(JOIN filter ":" filter)
     foreach(source ${UI_TEST_SOURCES})

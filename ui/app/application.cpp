@@ -5,6 +5,7 @@
 #include "engine/parallel/rowPool.h"
 #include "platform/thread.h"
 #include "ui/about/frAbout.h"
+#include "ui/app/waylandFrames.h"
 #include "ui/common/guarded.h"
 #include "ui/grad/frGrad.h"
 #include "ui/main/frMain.h"
@@ -34,7 +35,9 @@ void ShutdownProgram() {
     EndRendering();
 }
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    WaitForTheLastFrameBeforeHiding();
+}
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
     try {
