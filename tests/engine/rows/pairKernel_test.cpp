@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/formulas/abandon.h"
@@ -115,14 +116,18 @@ const TRowCase Rows[] = {
     {"InsideAtALowLimit", Across(301, 40, -2.2L, 0.8L, 0.1L)},
 };
 
+std::string CaseName(const testing::TestParamInfo<TRowCase>& I) {
+    return I.param.Name;
+}
+
+// The row tables: Rows below, and CycleRows further down.
 class PairKernelRow : public PairKernel, public testing::WithParamInterface<TRowCase> {};
 
 TEST_P(PairKernelRow, MatchesTheLiteralRoutine) {
     ExpectLiteralRow(GetParam().Job);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PairKernelRow, testing::ValuesIn(Rows),
-                         [](const testing::TestParamInfo<TRowCase>& I) { return I.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, PairKernelRow, testing::ValuesIn(Rows), CaseName);
 
 TEST_F(PairKernel, EveryWidthGivesTheLiteralRow) {
     // Odd and even widths, widths around a stretch and a pair.
@@ -170,8 +175,7 @@ TEST_P(PairKernelFault, EndsTheRowBeforeTheFaultingPixel) {
     ExpectLiteralRow(GetParam().Job);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PairKernelFault, testing::ValuesIn(FaultRows),
-                         [](const testing::TestParamInfo<TRowCase>& I) { return I.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, PairKernelFault, testing::ValuesIn(FaultRows), CaseName);
 
 // Injected faults, at any column: the pixel at x = FaultX faults in the plain routine,
 // and the lanes raise the flag while either of them holds it (or, for a flag the plain
@@ -479,14 +483,7 @@ const TRowCase CycleRows[] = {
     {"CyclingBesideEscaping", Job(12, 30000, -0.1L, 1.0L / 0.35L, 0.3L)},
 };
 
-class PairKernelCycle : public PairKernel, public testing::WithParamInterface<TRowCase> {};
-
-TEST_P(PairKernelCycle, MatchesTheLiteralRoutine) {
-    ExpectLiteralRow(GetParam().Job);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, PairKernelCycle, testing::ValuesIn(CycleRows),
-                         [](const testing::TestParamInfo<TRowCase>& I) { return I.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cycles, PairKernelRow, testing::ValuesIn(CycleRows), CaseName);
 
 // With the cycle check on, the x87 loop and the plain one agree on every value, every
 // kept z and every bit, one iteration at a time: lane 0 settles into a cycle, lane 1
